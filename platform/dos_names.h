@@ -1,0 +1,43 @@
+#pragma once
+// DOS names on the host: drive letters stand for host folders (VARN_DRIVE_X), backslashes
+// are separators, a name without a drive is relative to the current directory, and a name
+// starting with "/" is a host path used as it is. Existing files are found whatever the case
+// their name is written in.
+#include <map>
+#include <string>
+
+namespace varn {
+
+class DosNames {
+public:
+    // Drives from VARN_DRIVE_A .. VARN_DRIVE_Z; by default C: is start_folder and A:, B: are
+    // the folders A and B inside it. The current drive is C:, its current directory the root.
+    static DosNames from_environment(const std::string& start_folder);
+    DosNames(std::string start_folder, std::map<char, std::string> drives);
+
+    // Host path of a DOS name. Every component that exists in another case is taken as it
+    // exists; the rest stand as written.
+    std::string host_path(const std::string& dos_name) const;
+
+    // The host folder of drive X (upper or lower case); empty when the drive is unknown.
+    std::string drive_folder(char drive) const;
+    char current_drive() const { return current_drive_; }
+    bool set_current_drive(char drive);  // false for an unknown drive
+    // CD: relative, absolute ("\X") or with a drive; false when the folder does not exist.
+    bool change_directory(const std::string& dos_path);
+    // The current directory of the current drive as a host folder.
+    std::string current_folder() const;
+    const std::string& start_folder() const { return start_folder_; }
+
+private:
+    std::string start_folder_;
+    std::map<char, std::string> drives_;      // upper-case letter -> host folder
+    std::map<char, std::string> directories_;  // upper-case letter -> path inside the drive
+    char current_drive_ = 'C';
+};
+
+// DOS wildcard match without regard to case: "*" and "?" within the base name and within the
+// extension ("*.*" matches every name, "*" names without an extension, "93??????.HIS").
+bool matches_wildcard(const std::string& pattern, const std::string& name);
+
+}  // namespace varn

@@ -1,0 +1,83 @@
+#pragma once
+// Every file operation of the programs goes through FileServices, as DOS file services did.
+// Names are DOS names (see dos_names.h); files are always binary. Failures are results,
+// never exceptions.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varn {
+
+class DosNames;
+
+enum class FileStatus {
+    ok,
+    not_found,    // the file or a folder on its path does not exist
+    denied,       // the host refused access
+    no_space,     // the disk is full
+    io_error,     // any other failure of the device
+    short_write,  // fewer bytes were written than asked
+};
+
+enum class OpenMode {
+    read,            // existing file, reading only
+    read_write,      // existing file, reading and writing, kept as it is
+    create,          // create or truncate, reading and writing
+    append,          // create when missing; every write goes to the end
+    write_keep,      // create when missing, reading and writing, never truncated
+};
+
+enum class Whence { start, current, end };
+
+class File {
+public:
+    virtual ~File() = default;
+    // Bytes read (0 at the end of the file), or -1 on failure.
+    virtual long read(void* buffer, std::size_t count) = 0;
+    // Bytes written; anything below count is a failure (see status()).
+    virtual long write(const void* buffer, std::size_t count) = 0;
+    // The new position from the start, or -1.
+    virtual long seek(long offset, Whence whence) = 0;
+    // The size found by seeking to the end (the position is left there), or -1.
+    virtual long size() = 0;
+    virtual int truncate(long length) = 0;  // 0 or -1
+    virtual int flush() = 0;                // 0 or -1; reaches the disk
+    virtual int close() = 0;                // 0 or -1; further calls fail
+    virtual FileStatus status() const = 0;  // the result of the last operation
+};
+
+struct DirectoryEntry {
+    std::string name;  // the host name, as it is on disk
+    bool is_directory = false;
+};
+
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+    // nullptr on failure; status() then tells why.
+    virtual std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) = 0;
+    virtual int rename(const std::string& from, const std::string& to) = 0;  // 0 or -1
+    virtual int remove(const std::string& dos_name) = 0;                     // 0 or -1
+    virtual int make_directory(const std::string& dos_name) = 0;             // 0 or -1
+    virtual bool exists(const std::string& dos_name) = 0;
+    // Entries of a folder whose names match a DOS wildcard ("*.*", "93??????.HIS");
+    // dos_pattern is a folder plus the wildcard, sorted by name.
+    virtual std::vector<DirectoryEntry> list(const std::string& dos_pattern) = 0;
+    // Makes a rename in the folder of dos_name durable.
+    virtual int sync_directory(const std::string& dos_name) = 0;
+    virtual FileStatus status() const = 0;  // the result of the last operation
+    virtual DosNames& names() = 0;
+};
+
+// Host files, through the drive mapping of names.
+std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
+
+// Replaces a whole file safely: the bytes go to a temporary file in the same folder, which is
+// flushed and renamed over the old name, and the folder is flushed. A failure at any step
+// leaves the old file as it was. 0 or -1.
+int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes);
+
+}  // namespace varn
