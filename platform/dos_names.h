@@ -9,29 +9,40 @@
 namespace varn {
 
 class DosNames {
-public:
+  public:
     // Drives from VARN_DRIVE_A .. VARN_DRIVE_Z; by default C: is start_folder and A:, B: are
     // the folders A and B inside it. The current drive is C:, its current directory the root.
     static DosNames from_environment(const std::string& start_folder);
     DosNames(std::string start_folder, std::map<char, std::string> drives);
 
     // Host path of a DOS name. Every component that exists in another case is taken as it
-    // exists; the rest stand as written.
+    // exists; the rest stand as written. Empty when the name is on an unknown drive.
     std::string host_path(const std::string& dos_name) const;
 
+    // The drive letter a DOS name is on (upper case), or 0 for a host path.
+    char drive_of(const std::string& dos_name) const;
     // The host folder of drive X (upper or lower case); empty when the drive is unknown.
     std::string drive_folder(char drive) const;
     char current_drive() const { return current_drive_; }
     bool set_current_drive(char drive);  // false for an unknown drive
     // CD: relative, absolute ("\X") or with a drive; false when the folder does not exist.
+    // ".." never leads above the drive's root.
     bool change_directory(const std::string& dos_path);
+    // The current directory of a drive as DOS shows it: "\" or "\$$DATA\SUB".
+    std::string current_directory(char drive) const;
     // The current directory of the current drive as a host folder.
     std::string current_folder() const;
     const std::string& start_folder() const { return start_folder_; }
 
-private:
+  private:
+    struct Parsed {
+        char drive = 0;        // 0 for a host path
+        std::string in_drive;  // components joined by "/", without "." and ".."
+    };
+    Parsed parse(const std::string& dos_name) const;
+
     std::string start_folder_;
-    std::map<char, std::string> drives_;      // upper-case letter -> host folder
+    std::map<char, std::string> drives_;       // upper-case letter -> host folder
     std::map<char, std::string> directories_;  // upper-case letter -> path inside the drive
     char current_drive_ = 'C';
 };

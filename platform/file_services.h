@@ -23,17 +23,17 @@ enum class FileStatus {
 };
 
 enum class OpenMode {
-    read,            // existing file, reading only
-    read_write,      // existing file, reading and writing, kept as it is
-    create,          // create or truncate, reading and writing
-    append,          // create when missing; every write goes to the end
-    write_keep,      // create when missing, reading and writing, never truncated
+    read,        // existing file, reading only
+    read_write,  // existing file, reading and writing, kept as it is
+    create,      // create or truncate, reading and writing
+    append,      // create when missing; every write goes to the end
+    write_keep,  // create when missing, reading and writing, never truncated
 };
 
 enum class Whence { start, current, end };
 
 class File {
-public:
+  public:
     virtual ~File() = default;
     // Bytes read (0 at the end of the file), or -1 on failure.
     virtual long read(void* buffer, std::size_t count) = 0;
@@ -55,16 +55,19 @@ struct DirectoryEntry {
 };
 
 class FileServices {
-public:
+  public:
     virtual ~FileServices() = default;
-    // nullptr on failure; status() then tells why.
+    // nullptr on failure; status() then tells why. Opening to write on a drive whose folder is
+    // missing makes the folder first; a folder cannot be opened as a file.
     virtual std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) = 0;
+    // Replaces an existing file of the new name, as the safe replacement needs.
     virtual int rename(const std::string& from, const std::string& to) = 0;  // 0 or -1
-    virtual int remove(const std::string& dos_name) = 0;                     // 0 or -1
+    virtual int remove(const std::string& dos_name) = 0;                     // a file only; 0 or -1
     virtual int make_directory(const std::string& dos_name) = 0;             // 0 or -1
     virtual bool exists(const std::string& dos_name) = 0;
     // Entries of a folder whose names match a DOS wildcard ("*.*", "93??????.HIS");
-    // dos_pattern is a folder plus the wildcard, sorted by name.
+    // dos_pattern is a folder plus the wildcard, sorted by name. A plain name lists the one
+    // entry of that name, in whatever case it exists.
     virtual std::vector<DirectoryEntry> list(const std::string& dos_pattern) = 0;
     // Makes a rename in the folder of dos_name durable.
     virtual int sync_directory(const std::string& dos_name) = 0;
@@ -75,9 +78,11 @@ public:
 // Host files, through the drive mapping of names.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
-// Replaces a whole file safely: the bytes go to a temporary file in the same folder, which is
-// flushed and renamed over the old name, and the folder is flushed. A failure at any step
-// leaves the old file as it was. 0 or -1.
+// Replaces a whole file safely: the bytes go to a temporary file in the same folder (the name
+// with ".$$$" added), which is flushed, closed and renamed over the old name, and the folder is
+// flushed. A failure before the rename removes the temporary where it can and leaves the old
+// file as it was; a failure to flush the folder after the rename leaves the new file in place
+// but still returns -1, since it may not survive a crash. 0 or -1.
 int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes);
 
 }  // namespace varn

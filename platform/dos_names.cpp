@@ -1,0 +1,268 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace varn {
+namespace {
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool same_without_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::string without_trailing_slash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string join(const std::string& base, const std::string& rest) {
+    if (rest.empty()) return base;
+    if (base.empty() || base.back() == '/') return base + rest;
+    return base + "/" + rest;
+}
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (is_separator(c)) {
+            if (!part.empty()) parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+// Applies the components of path to those in parts; ".." stops at the root.
+void walk(std::vector<std::string>& parts, const std::string& path) {
+    for (std::string& part : split(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) out = join(out, part);
+    return out;
+}
+
+bool path_exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The name in folder equal to name without regard to case; the smallest when there are
+// several, so the choice never depends on the order of the folder.
+std::string find_without_case(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string candidate = entry->d_name;
+        if (same_without_case(candidate, name) && (found.empty() || candidate < found)) {
+            found = std::move(candidate);
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The components of relative below base as they exist on disk; once one is missing the rest
+// cannot exist and stand as written.
+std::string resolve_case(const std::string& base, const std::string& relative) {
+    std::vector<std::string> parts = split(relative);
+    std::string folder = base;
+    bool present = true;
+    for (std::string& part : parts) {
+        if (present && !path_exists(join(folder, part))) {
+            std::string found = find_without_case(folder, part);
+            if (found.empty()) {
+                present = false;
+            } else {
+                part = std::move(found);
+            }
+        }
+        folder = join(folder, part);
+    }
+    return joined(parts);
+}
+
+bool has_drive(const std::string& dos_name) {
+    return dos_name.size() >= 2 && is_letter(dos_name[0]) && dos_name[1] == ':';
+}
+
+}  // namespace
+
+DosNames DosNames::from_environment(const std::string& start_folder) {
+    std::map<char, std::string> drives;
+    drives['A'] = join(start_folder, "A");
+    drives['B'] = join(start_folder, "B");
+    drives['C'] = start_folder;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string variable = std::string("VARN_DRIVE_") + letter;
+        const char* value = std::getenv(variable.c_str());
+        if (value != nullptr && *value != '\0') drives[letter] = value;
+    }
+    return DosNames(start_folder, std::move(drives));
+}
+
+DosNames::DosNames(std::string start_folder, std::map<char, std::string> drives)
+    : start_folder_(without_trailing_slash(std::move(start_folder))) {
+    for (auto& [letter, folder] : drives) {
+        drives_[upper(letter)] = without_trailing_slash(std::move(folder));
+    }
+}
+
+DosNames::Parsed DosNames::parse(const std::string& dos_name) const {
+    Parsed parsed;
+    std::string rest = dos_name;
+    if (has_drive(dos_name)) {
+        parsed.drive = upper(dos_name[0]);
+        rest = dos_name.substr(2);
+    } else {
+        parsed.drive = current_drive_;
+    }
+    std::vector<std::string> parts;
+    if (rest.empty() || !is_separator(rest[0])) {
+        auto current = directories_.find(parsed.drive);
+        if (current != directories_.end()) parts = split(current->second);
+    }
+    walk(parts, rest);
+    parsed.in_drive = joined(parts);
+    return parsed;
+}
+
+char DosNames::drive_of(const std::string& dos_name) const {
+    if (!dos_name.empty() && dos_name[0] == '/') return 0;
+    return has_drive(dos_name) ? upper(dos_name[0]) : current_drive_;
+}
+
+std::string DosNames::host_path(const std::string& dos_name) const {
+    if (!dos_name.empty() && dos_name[0] == '/') return dos_name;
+    const Parsed parsed = parse(dos_name);
+    const std::string root = drive_folder(parsed.drive);
+    if (root.empty()) return {};
+    return join(root, resolve_case(root, parsed.in_drive));
+}
+
+std::string DosNames::drive_folder(char drive) const {
+    auto found = drives_.find(upper(drive));
+    return found == drives_.end() ? std::string() : found->second;
+}
+
+bool DosNames::set_current_drive(char drive) {
+    if (drive_folder(drive).empty()) return false;
+    current_drive_ = upper(drive);
+    return true;
+}
+
+bool DosNames::change_directory(const std::string& dos_path) {
+    if (!dos_path.empty() && dos_path[0] == '/') {
+        // A host folder inside a drive becomes that drive's current directory.
+        const std::string folder = without_trailing_slash(dos_path);
+        for (const auto& [letter, root] : drives_) {
+            if (folder == root) return change_directory(std::string{letter, ':', '\\'});
+            if (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+                folder[root.size()] == '/') {
+                return change_directory(std::string{letter, ':', '\\'} +
+                                        folder.substr(root.size() + 1));
+            }
+        }
+        return false;
+    }
+    const Parsed parsed = parse(dos_path);
+    const std::string root = drive_folder(parsed.drive);
+    if (root.empty()) return false;
+    const std::string resolved = resolve_case(root, parsed.in_drive);
+    if (!resolved.empty() && !is_directory(join(root, resolved))) return false;
+    directories_[parsed.drive] = resolved;
+    return true;
+}
+
+std::string DosNames::current_directory(char drive) const {
+    auto found = directories_.find(upper(drive));
+    std::string text = "\\";
+    if (found == directories_.end()) return text;
+    for (char c : found->second) text += c == '/' ? '\\' : c;
+    return text;
+}
+
+std::string DosNames::current_folder() const {
+    auto found = directories_.find(current_drive_);
+    return join(drive_folder(current_drive_), found == directories_.end() ? "" : found->second);
+}
+
+namespace {
+
+bool matches_part(const char* pattern, const char* name) {
+    // Backtracking over the last "*" is enough for "*" and "?" patterns.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern != '\0' && (*pattern == '?' || upper(*pattern) == upper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+std::pair<std::string, std::string> base_and_extension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return {name, ""};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+}  // namespace
+
+bool matches_wildcard(const std::string& pattern, const std::string& name) {
+    if (name.empty()) return false;
+    const auto [pattern_base, pattern_extension] = base_and_extension(pattern);
+    const auto [name_base, name_extension] = base_and_extension(name);
+    return matches_part(pattern_base.c_str(), name_base.c_str()) &&
+           matches_part(pattern_extension.c_str(), name_extension.c_str());
+}
+
+}  // namespace varn

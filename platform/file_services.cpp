@@ -1,0 +1,294 @@
+#include "platform/file_services.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos_names.h"
+
+namespace varn {
+namespace {
+
+FileStatus status_of(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileStatus::not_found;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EEXIST:
+        case EISDIR:
+        case ENOTEMPTY:
+            return FileStatus::denied;
+        case ENOSPC:
+        case EDQUOT:
+            return FileStatus::no_space;
+        default:
+            return FileStatus::io_error;
+    }
+}
+
+class HostFile : public File {
+  public:
+    explicit HostFile(int fd) : fd_(fd) {}
+    ~HostFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    long read(void* buffer, std::size_t count) override {
+        if (!is_open()) return -1;
+        auto* bytes = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::read(fd_, bytes + done, count - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return fail();
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return succeed(static_cast<long>(done));
+    }
+
+    long write(const void* buffer, std::size_t count) override {
+        if (!is_open()) return -1;
+        const auto* bytes = static_cast<const char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t put = ::write(fd_, bytes + done, count - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                status_ = put < 0 ? status_of(errno) : FileStatus::short_write;
+                return static_cast<long>(done);
+            }
+            done += static_cast<std::size_t>(put);
+        }
+        return succeed(static_cast<long>(done));
+    }
+
+    long seek(long offset, Whence whence) override {
+        if (!is_open()) return -1;
+        const int how = whence == Whence::start     ? SEEK_SET
+                        : whence == Whence::current ? SEEK_CUR
+                                                    : SEEK_END;
+        const off_t position = ::lseek(fd_, offset, how);
+        if (position < 0) return fail();
+        return succeed(static_cast<long>(position));
+    }
+
+    long size() override { return seek(0, Whence::end); }
+
+    int truncate(long length) override {
+        if (!is_open()) return -1;
+        if (::ftruncate(fd_, length) != 0) return static_cast<int>(fail());
+        return static_cast<int>(succeed(0));
+    }
+
+    int flush() override {
+        if (!is_open()) return -1;
+        if (::fsync(fd_) != 0) return static_cast<int>(fail());
+        return static_cast<int>(succeed(0));
+    }
+
+    int close() override {
+        if (!is_open()) return -1;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        // The handle is gone even when close reports an error.
+        if (result != 0 && errno != EINTR) return static_cast<int>(fail());
+        return static_cast<int>(succeed(0));
+    }
+
+    FileStatus status() const override { return status_; }
+
+  private:
+    bool is_open() {
+        if (fd_ >= 0) return true;
+        status_ = FileStatus::io_error;
+        return false;
+    }
+    long fail() {
+        status_ = status_of(errno);
+        return -1;
+    }
+    long succeed(long result) {
+        status_ = FileStatus::ok;
+        return result;
+    }
+
+    int fd_;
+    FileStatus status_ = FileStatus::ok;
+};
+
+int open_flags(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::read:
+            return O_RDONLY;
+        case OpenMode::read_write:
+            return O_RDWR;
+        case OpenMode::create:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case OpenMode::append:
+            return O_RDWR | O_CREAT | O_APPEND;
+        case OpenMode::write_keep:
+            return O_RDWR | O_CREAT;
+    }
+    return O_RDONLY;
+}
+
+std::string parent_folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Splits a DOS pattern into its folder part and its last component.
+std::pair<std::string, std::string> folder_and_leaf(const std::string& dos_pattern) {
+    const std::size_t cut = dos_pattern.find_last_of("\\/:");
+    if (cut == std::string::npos) return {"", dos_pattern};
+    return {dos_pattern.substr(0, cut + 1), dos_pattern.substr(cut + 1)};
+}
+
+class HostFileServices : public FileServices {
+  public:
+    explicit HostFileServices(DosNames& names) : names_(names) {}
+
+    std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) override {
+        const int flags = open_flags(mode);
+        if ((flags & O_CREAT) != 0) make_drive_folder(dos_name);
+        const std::string path = names_.host_path(dos_name);
+        if (path.empty()) return finish_open(FileStatus::not_found);
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd < 0) return finish_open(status_of(errno));
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            ::close(fd);
+            return finish_open(FileStatus::denied);
+        }
+        status_ = FileStatus::ok;
+        return std::make_unique<HostFile>(fd);
+    }
+
+    int rename(const std::string& from, const std::string& to) override {
+        const std::string from_path = names_.host_path(from);
+        const std::string to_path = names_.host_path(to);
+        if (from_path.empty() || to_path.empty()) return finish(FileStatus::not_found);
+        return finish_call(::rename(from_path.c_str(), to_path.c_str()));
+    }
+
+    int remove(const std::string& dos_name) override {
+        const std::string path = names_.host_path(dos_name);
+        if (path.empty()) return finish(FileStatus::not_found);
+        return finish_call(::unlink(path.c_str()));
+    }
+
+    int make_directory(const std::string& dos_name) override {
+        make_drive_folder(dos_name);
+        const std::string path = names_.host_path(dos_name);
+        if (path.empty()) return finish(FileStatus::not_found);
+        return finish_call(::mkdir(path.c_str(), 0777));
+    }
+
+    bool exists(const std::string& dos_name) override {
+        const std::string path = names_.host_path(dos_name);
+        struct stat info {};
+        if (path.empty()) return finish(FileStatus::not_found) == 0;
+        return finish_call(::stat(path.c_str(), &info)) == 0;
+    }
+
+    std::vector<DirectoryEntry> list(const std::string& dos_pattern) override {
+        const auto [folder, leaf] = folder_and_leaf(dos_pattern);
+        const std::string path = names_.host_path(folder);
+        std::vector<DirectoryEntry> entries;
+        DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
+        if (dir == nullptr) {
+            finish(path.empty() ? FileStatus::not_found : status_of(errno));
+            return entries;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || !matches_wildcard(leaf, name)) continue;
+            struct stat info {};
+            const bool folder_entry =
+                ::stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            entries.push_back({name, folder_entry});
+        }
+        ::closedir(dir);
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+        finish(FileStatus::ok);
+        return entries;
+    }
+
+    int sync_directory(const std::string& dos_name) override {
+        const std::string path = names_.host_path(dos_name);
+        if (path.empty()) return finish(FileStatus::not_found);
+        const int fd = ::open(parent_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return finish_call(-1);
+        const int result = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return finish_call(result);
+    }
+
+    FileStatus status() const override { return status_; }
+    DosNames& names() override { return names_; }
+
+  private:
+    // A drive's folder (the diskette folders A and B) is made when first written.
+    void make_drive_folder(const std::string& dos_name) {
+        const char drive = names_.drive_of(dos_name);
+        if (drive == 0) return;
+        const std::string folder = names_.drive_folder(drive);
+        if (!folder.empty()) ::mkdir(folder.c_str(), 0777);
+    }
+
+    std::unique_ptr<File> finish_open(FileStatus status) {
+        status_ = status;
+        return nullptr;
+    }
+    int finish(FileStatus status) {
+        status_ = status;
+        return status == FileStatus::ok ? 0 : -1;
+    }
+    int finish_call(int result) { return finish(result == 0 ? FileStatus::ok : status_of(errno)); }
+
+    DosNames& names_;
+    FileStatus status_ = FileStatus::ok;
+};
+
+// The temporary of a replacement: the same folder, a name no program file has.
+std::string temporary_name(const std::string& dos_name) {
+    return dos_name + ".$$$";
+}
+
+}  // namespace
+
+std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
+    return std::make_unique<HostFileServices>(names);
+}
+
+int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes) {
+    const std::string temporary = temporary_name(dos_name);
+    std::unique_ptr<File> file = files.open(temporary, OpenMode::create);
+    if (file == nullptr) return -1;
+    const bool written =
+        static_cast<std::size_t>(file->write(bytes.data(), bytes.size())) == bytes.size() &&
+        file->flush() == 0;
+    const bool closed = file->close() == 0;
+    if (!written || !closed || files.rename(temporary, dos_name) != 0) {
+        files.remove(temporary);
+        return -1;
+    }
+    return files.sync_directory(dos_name) == 0 ? 0 : -1;
+}
+
+}  // namespace varn

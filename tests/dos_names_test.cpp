@@ -1,0 +1,175 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+class DosNamesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            ::unsetenv((std::string("VARN_DRIVE_") + letter).c_str());
+        }
+    }
+    void TearDown() override { SetUp(); }
+
+    TempFolder start;
+};
+
+TEST_F(DosNamesTest, DefaultDrivesAreTheStartFolderAndTheDisketteFoldersInsideIt) {
+    const DosNames names = DosNames::from_environment(start.path());
+    EXPECT_EQ(names.drive_folder('C'), start.path());
+    EXPECT_EQ(names.drive_folder('a'), start / "A");
+    EXPECT_EQ(names.drive_folder('B'), start / "B");
+    EXPECT_EQ(names.drive_folder('D'), "");
+    EXPECT_EQ(names.host_path("D:\\X"), "");
+    EXPECT_EQ(names.host_path("A:CUSTOMER.DAT"), start / "A/CUSTOMER.DAT");
+}
+
+TEST_F(DosNamesTest, DrivesComeFromTheEnvironment) {
+    TempFolder diskette;
+    TempFolder other;
+    ::setenv("VARN_DRIVE_A", diskette.path().c_str(), 1);
+    ::setenv("VARN_DRIVE_Q", (other.path() + "/").c_str(), 1);
+    DosNames names = DosNames::from_environment(start.path());
+    EXPECT_EQ(names.host_path("a:\\93000012.HIS"), diskette / "93000012.HIS");
+    EXPECT_EQ(names.host_path("Q:\\X\\Y"), other / "X/Y");
+    EXPECT_EQ(names.drive_folder('C'), start.path());
+    EXPECT_TRUE(names.set_current_drive('q'));
+    EXPECT_EQ(names.current_folder(), other.path());
+    EXPECT_FALSE(names.set_current_drive('R'));
+    EXPECT_EQ(names.current_drive(), 'Q');
+}
+
+TEST_F(DosNamesTest, NamesAsTheProgramBuildsThem) {
+    const DosNames names = DosNames::from_environment(start.path());
+    const struct {
+        const char* dos;
+        std::string host;
+    } cases[] = {
+        {"C:\\$$DATA\\CUSTOMER.DAT", start / "$$DATA/CUSTOMER.DAT"},
+        {"C:\\$$DATA\\93000012.HIS", start / "$$DATA/93000012.HIS"},
+        {"C:\\$$DATA\\93month.end", start / "$$DATA/93month.end"},
+        {"INDXSRTD", start / "INDXSRTD"},
+        {"\\VARNBILL\\MAIN.HLP", start / "VARNBILL/MAIN.HLP"},
+        {"C:", start.path()},
+        {"C:\\..\\..\\etc\\passwd", start / "etc/passwd"},
+        {"SUB\\.\\..\\X", start / "X"},
+        {"/etc/passwd", "/etc/passwd"},
+        {"/home/user/data/", "/home/user/data/"},
+        {"a; rm -rf $(x) 'q' \"z\"", start / "a; rm -rf $(x) 'q' \"z\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names.host_path(c.dos), c.host) << c.dos;
+}
+
+TEST_F(DosNamesTest, ExistingComponentsAreFoundInAnyCase) {
+    fs::create_directories(start / "$$data/Sub");
+    testing::write_host_file(start / "MAIN.HLP", "");
+    testing::write_host_file(start / "$$data/Customer.Dat", "");
+    testing::write_host_file(start / "indxsrtd", "");
+    const DosNames names = DosNames::from_environment(start.path());
+    EXPECT_EQ(names.host_path("main.hlp"), start / "MAIN.HLP");
+    EXPECT_EQ(names.host_path("INDXSRTD"), start / "indxsrtd");
+    EXPECT_EQ(names.host_path("C:\\$$DATA\\CUSTOMER.DAT"), start / "$$data/Customer.Dat");
+    EXPECT_EQ(names.host_path("C:\\$$DATA\\NEW.DAT"), start / "$$data/NEW.DAT");
+    EXPECT_EQ(names.host_path("C:\\$$DATA\\SUB\\X"), start / "$$data/Sub/X");
+    EXPECT_EQ(names.host_path("C:\\NONE\\SUB"), start / "NONE/SUB");
+}
+
+TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTaken) {
+    testing::write_host_file(start / "abc", "");
+    testing::write_host_file(start / "ABC", "");
+    const DosNames names = DosNames::from_environment(start.path());
+    EXPECT_EQ(names.host_path("abc"), start / "abc");
+    EXPECT_EQ(names.host_path("Abc"), start / "ABC");
+}
+
+TEST_F(DosNamesTest, ChangeDirectory) {
+    fs::create_directories(start / "$$DATA/Sub");
+    fs::create_directories(start / "VARNBILL");
+    fs::create_directories(start / "A/DISK");
+    DosNames names = DosNames::from_environment(start.path());
+
+    EXPECT_TRUE(names.change_directory("$$data"));
+    EXPECT_EQ(names.current_folder(), start / "$$DATA");
+    EXPECT_EQ(names.host_path("CUSTOMER.DAT"), start / "$$DATA/CUSTOMER.DAT");
+    EXPECT_TRUE(names.change_directory("SUB"));
+    EXPECT_EQ(names.current_directory('C'), "\\$$DATA\\Sub");
+    EXPECT_TRUE(names.change_directory(".."));
+    EXPECT_EQ(names.current_directory('C'), "\\$$DATA");
+
+    EXPECT_FALSE(names.change_directory("MISSING"));
+    EXPECT_FALSE(names.change_directory("C:\\VARNBILL\\MISSING"));
+    testing::write_host_file(start / "PLAIN", "");
+    EXPECT_FALSE(names.change_directory("\\PLAIN"));
+    EXPECT_EQ(names.current_directory('C'), "\\$$DATA");
+
+    EXPECT_TRUE(names.change_directory("\\"));
+    EXPECT_EQ(names.current_folder(), start.path());
+    EXPECT_TRUE(names.change_directory("..\\.."));
+    EXPECT_EQ(names.current_folder(), start.path());
+
+    EXPECT_TRUE(names.change_directory("C:\\varnbill"));
+    EXPECT_EQ(names.current_directory('C'), "\\VARNBILL");
+
+    // A directory change on another drive keeps the current drive.
+    EXPECT_TRUE(names.change_directory("A:\\DISK"));
+    EXPECT_EQ(names.current_drive(), 'C');
+    EXPECT_EQ(names.host_path("A:X"), start / "A/DISK/X");
+    EXPECT_EQ(names.host_path("X"), start / "VARNBILL/X");
+    EXPECT_TRUE(names.set_current_drive('A'));
+    EXPECT_EQ(names.host_path("X"), start / "A/DISK/X");
+    EXPECT_EQ(names.host_path("C:X"), start / "VARNBILL/X");
+
+    // A host folder inside a drive becomes that drive's directory.
+    EXPECT_TRUE(names.change_directory(start / "$$DATA/Sub"));
+    EXPECT_EQ(names.current_directory('C'), "\\$$DATA\\Sub");
+    EXPECT_FALSE(names.change_directory("/"));
+}
+
+TEST(MatchesWildcard, Table) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"93??????.HIS", "93000001.HIS", true},
+        {"93??????.HIS", "93000001.his", true},
+        {"93??????.HIS", "94000001.HIS", false},
+        {"93??????.HIS", "93000001.CUR", false},
+        {"93??????.HIS", "9300001.HIS", false},
+        {"93??????.HIS", "930000012.HIS", false},
+        {"*.*", "CUSTOMER.DAT", true},
+        {"*.*", "INDXSRTD", true},
+        {"*.*", "a.b.c", true},
+        {"*", "INDXSRTD", true},
+        {"*", "CUSTOMER.DAT", false},
+        {"*.", "INDXSRTD", true},
+        {"*.", "CUSTOMER.DAT", false},
+        {"*.CUR", "00000012.cur", true},
+        {"*.CUR", "00000012.CURX", false},
+        {"cust*.d?t", "CUSTOMER.DAT", true},
+        {"C*R.DAT", "CUSTOMER.DAT", true},
+        {"C*X.DAT", "CUSTOMER.DAT", false},
+        {"CUSTOMER.DAT", "customer.dat", true},
+        {"$CMIZER.DAT", "$CMIZER.DAT", true},
+        {"$CMIZER.DAT", "XCMIZER.DAT", false},
+        {"", "X", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(matches_wildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace varn
