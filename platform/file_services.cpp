@@ -65,7 +65,7 @@ class HostFile : public File {
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
                 status_ = put < 0 ? status_of(errno) : FileStatus::short_write;
-                return static_cast<long>(done);
+                return -1;
             }
             done += static_cast<std::size_t>(put);
         }
@@ -280,9 +280,7 @@ int replace_file(FileServices& files, const std::string& dos_name, std::string_v
     const std::string temporary = temporary_name(dos_name);
     std::unique_ptr<File> file = files.open(temporary, OpenMode::create);
     if (file == nullptr) return -1;
-    const bool written =
-        static_cast<std::size_t>(file->write(bytes.data(), bytes.size())) == bytes.size() &&
-        file->flush() == 0;
+    const bool written = file->write(bytes.data(), bytes.size()) >= 0 && file->flush() == 0;
     const bool closed = file->close() == 0;
     if (!written || !closed || files.rename(temporary, dos_name) != 0) {
         files.remove(temporary);

@@ -37,7 +37,8 @@ class File {
     virtual ~File() = default;
     // Bytes read (0 at the end of the file), or -1 on failure.
     virtual long read(void* buffer, std::size_t count) = 0;
-    // Bytes written; anything below count is a failure (see status()).
+    // count, or -1 on failure (see status()); a short write may have written part of the
+    // bytes.
     virtual long write(const void* buffer, std::size_t count) = 0;
     // The new position from the start, or -1.
     virtual long seek(long offset, Whence whence) = 0;

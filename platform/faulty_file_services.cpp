@@ -1,0 +1,170 @@
+#include "platform/faulty_file_services.h"
+
+#include <optional>
+
+namespace varn {
+
+struct FaultyFileServices::Schedule {
+    long count = 0;
+    long fail_at = 0;
+    Fault fault = Fault::io_error;
+    bool stopped = false;
+
+    // Counts one operation; the fault it must suffer, if any.
+    std::optional<Fault> next() {
+        ++count;
+        if (stopped) return Fault::stop;
+        if (count != fail_at) return std::nullopt;
+        stopped = fault == Fault::stop;
+        return fault;
+    }
+};
+
+namespace {
+
+FileStatus status_of(Fault fault, bool writing) {
+    switch (fault) {
+        case Fault::no_space:
+            return FileStatus::no_space;
+        case Fault::short_write:
+            return writing ? FileStatus::short_write : FileStatus::io_error;
+        case Fault::io_error:
+        case Fault::stop:
+            return FileStatus::io_error;
+    }
+    return FileStatus::io_error;
+}
+
+class FaultyFile : public File {
+  public:
+    FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultyFileServices::Schedule> schedule)
+        : inner_(std::move(inner)), schedule_(std::move(schedule)) {}
+
+    long read(void* buffer, std::size_t count) override {
+        if (faulted()) return -1;
+        return passed(inner_->read(buffer, count));
+    }
+
+    long write(const void* buffer, std::size_t count) override {
+        const std::optional<Fault> fault = schedule_->next();
+        if (!inner_) return closed();
+        if (!fault) return passed(inner_->write(buffer, count));
+        if (*fault == Fault::short_write) inner_->write(buffer, count / 2);
+        status_ = status_of(*fault, true);
+        return -1;
+    }
+
+    long seek(long offset, Whence whence) override {
+        if (faulted()) return -1;
+        return passed(inner_->seek(offset, whence));
+    }
+
+    long size() override {
+        if (faulted()) return -1;
+        return passed(inner_->size());
+    }
+
+    int truncate(long length) override {
+        if (faulted()) return -1;
+        return static_cast<int>(passed(inner_->truncate(length)));
+    }
+
+    int flush() override {
+        if (faulted()) return -1;
+        return static_cast<int>(passed(inner_->flush()));
+    }
+
+    int close() override {
+        if (faulted()) {
+            // A failed close still gives the handle back, as the host's does.
+            inner_.reset();
+            return -1;
+        }
+        return static_cast<int>(passed(inner_->close()));
+    }
+
+    FileStatus status() const override { return status_; }
+
+  private:
+    bool faulted() {
+        const std::optional<Fault> fault = schedule_->next();
+        if (!inner_) return closed() < 0;
+        if (fault) status_ = status_of(*fault, false);
+        return fault.has_value();
+    }
+    long closed() {
+        status_ = FileStatus::io_error;
+        return -1;
+    }
+    long passed(long result) {
+        status_ = inner_->status();
+        return result;
+    }
+
+    std::unique_ptr<File> inner_;
+    std::shared_ptr<FaultyFileServices::Schedule> schedule_;
+    FileStatus status_ = FileStatus::ok;
+};
+
+}  // namespace
+
+FaultyFileServices::FaultyFileServices(FileServices& inner)
+    : inner_(inner), schedule_(std::make_shared<Schedule>()) {}
+
+void FaultyFileServices::fail_at(long operation, Fault fault) {
+    schedule_->fail_at = operation;
+    schedule_->fault = fault;
+}
+
+long FaultyFileServices::operations() const {
+    return schedule_->count;
+}
+
+bool FaultyFileServices::stopped() const {
+    return schedule_->stopped;
+}
+
+bool FaultyFileServices::faulted() {
+    const std::optional<Fault> fault = schedule_->next();
+    if (fault) status_ = status_of(*fault, false);
+    return fault.has_value();
+}
+
+std::unique_ptr<File> FaultyFileServices::open(const std::string& dos_name, OpenMode mode) {
+    if (faulted()) return nullptr;
+    std::unique_ptr<File> file = passed(inner_.open(dos_name, mode));
+    if (!file) return nullptr;
+    return std::make_unique<FaultyFile>(std::move(file), schedule_);
+}
+
+int FaultyFileServices::rename(const std::string& from, const std::string& to) {
+    if (faulted()) return -1;
+    return passed(inner_.rename(from, to));
+}
+
+int FaultyFileServices::remove(const std::string& dos_name) {
+    if (faulted()) return -1;
+    return passed(inner_.remove(dos_name));
+}
+
+int FaultyFileServices::make_directory(const std::string& dos_name) {
+    if (faulted()) return -1;
+    return passed(inner_.make_directory(dos_name));
+}
+
+bool FaultyFileServices::exists(const std::string& dos_name) {
+    if (faulted()) return false;
+    return passed(inner_.exists(dos_name));
+}
+
+std::vector<DirectoryEntry> FaultyFileServices::list(const std::string& dos_pattern) {
+    if (faulted()) return {};
+    return passed(inner_.list(dos_pattern));
+}
+
+int FaultyFileServices::sync_directory(const std::string& dos_name) {
+    if (faulted()) return -1;
+    return passed(inner_.sync_directory(dos_name));
+}
+
+}  // namespace varn

@@ -1,0 +1,115 @@
+#include "platform/faulty_file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/dos_names.h"
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TempFolder;
+using testing::write_host_file;
+
+class FaultyFileServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { write_host_file(folder / "F", "0123456789"); }
+
+    TempFolder folder;
+    DosNames names{folder.path(), {{'C', folder.path()}}};
+    std::unique_ptr<FileServices> host = make_host_file_services(names);
+    FaultyFileServices faulty{*host};
+};
+
+TEST_F(FaultyFileServicesTest, EveryOperationCountsAndCanFail) {
+    using Step = std::function<bool(FileServices&, File&)>;
+    const struct {
+        const char* name;
+        Step step;
+    } steps[] = {
+        {"read",
+         [](FileServices&, File& f) {
+             char b[4];
+             return f.read(b, 4) == 4;
+         }},
+        {"write", [](FileServices&, File& f) { return f.write("ab", 2) == 2; }},
+        {"seek", [](FileServices&, File& f) { return f.seek(1, Whence::start) == 1; }},
+        {"size", [](FileServices&, File& f) { return f.size() == 10; }},
+        {"truncate", [](FileServices&, File& f) { return f.truncate(10) == 0; }},
+        {"flush", [](FileServices&, File& f) { return f.flush() == 0; }},
+        {"close", [](FileServices&, File& f) { return f.close() == 0; }},
+        {"rename", [](FileServices& s, File&) { return s.rename("G", "H") == 0; }},
+        {"remove", [](FileServices& s, File&) { return s.remove("G") == 0; }},
+        {"make_directory", [](FileServices& s, File&) { return s.make_directory("D") == 0; }},
+        {"exists", [](FileServices& s, File&) { return s.exists("G"); }},
+        {"list", [](FileServices& s, File&) { return s.list("*").size() == 2; }},
+        {"sync", [](FileServices& s, File&) { return s.sync_directory("G") == 0; }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (bool failing : {false, true}) {
+            write_host_file(folder / "G", "");
+            std::filesystem::remove(folder / "H");
+            std::filesystem::remove(folder / "D");
+            FaultyFileServices files(*host);
+            auto file = files.open("F", OpenMode::read_write);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(files.operations(), 1);
+            if (failing) files.fail_at(2, Fault::no_space);
+            EXPECT_EQ(s.step(files, *file), !failing);
+            EXPECT_EQ(files.operations(), 2);
+        }
+    }
+}
+
+TEST_F(FaultyFileServicesTest, AFaultAtOneOperationLeavesTheNextOnesAlone) {
+    faulty.fail_at(2, Fault::io_error);
+    auto file = faulty.open("F", OpenMode::read_write);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->write("AB", 2), -1);
+    EXPECT_EQ(file->status(), FileStatus::io_error);
+    EXPECT_EQ(file->write("CD", 2), 2);
+    EXPECT_EQ(file->status(), FileStatus::ok);
+    EXPECT_EQ(file->close(), 0);
+    EXPECT_EQ(read_host_file(folder / "F"), "CD23456789");
+    EXPECT_FALSE(faulty.stopped());
+}
+
+TEST_F(FaultyFileServicesTest, AShortWriteWritesPartOfTheBytes) {
+    faulty.fail_at(2, Fault::short_write);
+    auto file = faulty.open("F", OpenMode::create);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->write("abcdef", 6), -1);
+    EXPECT_EQ(file->status(), FileStatus::short_write);
+    file->close();
+    EXPECT_EQ(read_host_file(folder / "F"), "abc");
+}
+
+TEST_F(FaultyFileServicesTest, AStoppedProgramTouchesNothingMore) {
+    faulty.fail_at(3, Fault::stop);
+    auto file = faulty.open("F", OpenMode::read_write);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->write("AB", 2), 2);
+    EXPECT_EQ(file->write("CD", 2), -1);
+    EXPECT_TRUE(faulty.stopped());
+    EXPECT_EQ(file->close(), -1);
+    EXPECT_EQ(faulty.open("NEW", OpenMode::create), nullptr);
+    EXPECT_EQ(faulty.make_directory("D"), -1);
+    EXPECT_EQ(faulty.remove("F"), -1);
+    EXPECT_EQ(faulty.rename("F", "G"), -1);
+    EXPECT_FALSE(faulty.exists("F"));
+    EXPECT_EQ(faulty.status(), FileStatus::io_error);
+    EXPECT_EQ(faulty.operations(), 9);
+    EXPECT_EQ(read_host_file(folder / "F"), "AB23456789");
+    EXPECT_FALSE(std::filesystem::exists(folder / "NEW"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "D"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "G"));
+}
+
+}  // namespace
+}  // namespace varn

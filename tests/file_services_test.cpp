@@ -1,0 +1,257 @@
+#include "platform/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/faulty_file_services.h"
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TempFolder;
+using testing::write_host_file;
+namespace fs = std::filesystem;
+
+std::vector<std::string> host_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            ::unsetenv((std::string("VARN_DRIVE_") + letter).c_str());
+        }
+    }
+
+    bool put(const std::string& dos_name, OpenMode mode, const std::string& bytes) {
+        auto file = files->open(dos_name, mode);
+        if (!file) return false;
+        const bool written = file->write(bytes.data(), bytes.size()) == long(bytes.size());
+        return file->close() == 0 && written;
+    }
+
+    std::string get(const std::string& dos_name) {
+        auto file = files->open(dos_name, OpenMode::read);
+        if (!file) return "<missing>";
+        std::string bytes(static_cast<std::size_t>(file->size()), '\0');
+        file->seek(0, Whence::start);
+        bytes.resize(static_cast<std::size_t>(file->read(bytes.data(), bytes.size())));
+        return bytes;
+    }
+
+    TempFolder start;
+    DosNames names = DosNames::from_environment(start.path());
+    std::unique_ptr<FileServices> files = make_host_file_services(names);
+};
+
+TEST_F(FileServicesTest, OneFileWhateverTheCaseOfItsName) {
+    ASSERT_TRUE(put("INDXSRTD", OpenMode::create, "first"));
+    EXPECT_EQ(get("indxsrtd"), "first");
+    ASSERT_TRUE(put("IndxSrtd", OpenMode::create, "second"));
+    ASSERT_TRUE(put("indxSRTD", OpenMode::append, "+more"));
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{"INDXSRTD"});
+    EXPECT_EQ(read_host_file(start / "INDXSRTD"), "second+more");
+
+    ASSERT_EQ(files->rename("indxsrtd", "SORTOUT.DAT"), 0);
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{"SORTOUT.DAT"});
+    ASSERT_TRUE(put("sortout.dat", OpenMode::create, "x"));
+    ASSERT_TRUE(put("OTHER", OpenMode::create, "y"));
+    ASSERT_EQ(files->rename("other", "SortOut.Dat"), 0);
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{"SORTOUT.DAT"});
+    EXPECT_EQ(get("SORTOUT.DAT"), "y");
+
+    EXPECT_TRUE(files->exists("Sortout.dat"));
+    ASSERT_EQ(files->remove("sortout.DAT"), 0);
+    EXPECT_TRUE(host_names(start.path()).empty());
+    EXPECT_FALSE(files->exists("SORTOUT.DAT"));
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+
+    fs::create_directories(start / "$$DATA");
+    write_host_file(start / "MAIN.HLP", "help");
+    EXPECT_EQ(get("main.hlp"), "help");
+    ASSERT_TRUE(put("c:\\$$data\\customer.dat", OpenMode::create, "c"));
+    EXPECT_EQ(read_host_file(start / "$$DATA/customer.dat"), "c");
+}
+
+TEST_F(FileServicesTest, OpenModes) {
+    auto missing = files->open("CUSTOMER.DAT", OpenMode::read);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+    EXPECT_EQ(files->open("CUSTOMER.DAT", OpenMode::read_write), nullptr);
+
+    ASSERT_TRUE(put("CUSTOMER.DAT", OpenMode::write_keep, "abcdef"));
+    ASSERT_TRUE(put("CUSTOMER.DAT", OpenMode::write_keep, "XY"));
+    EXPECT_EQ(get("CUSTOMER.DAT"), "XYcdef");
+
+    auto file = files->open("CUSTOMER.DAT", OpenMode::read_write);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->size(), 6);
+    EXPECT_EQ(file->seek(-2, Whence::current), 4);
+    EXPECT_EQ(file->write("ZZ", 2), 2);
+    EXPECT_EQ(file->seek(1, Whence::start), 1);
+    char two[2];
+    EXPECT_EQ(file->read(two, 2), 2);
+    EXPECT_EQ(std::string(two, 2), "Yc");
+    EXPECT_EQ(file->truncate(3), 0);
+    EXPECT_EQ(file->size(), 3);
+    EXPECT_EQ(file->read(two, 2), 0);
+    EXPECT_EQ(file->flush(), 0);
+    EXPECT_EQ(file->close(), 0);
+    EXPECT_EQ(file->read(two, 1), -1);
+    EXPECT_EQ(file->close(), -1);
+    EXPECT_EQ(get("CUSTOMER.DAT"), "XYc");
+
+    auto appended = files->open("CUSTOMER.DAT", OpenMode::append);
+    ASSERT_NE(appended, nullptr);
+    appended->seek(0, Whence::start);
+    EXPECT_EQ(appended->write("++", 2), 2);
+    appended->close();
+    EXPECT_EQ(get("CUSTOMER.DAT"), "XYc++");
+
+    ASSERT_TRUE(put("CUSTOMER.DAT", OpenMode::create, ""));
+    EXPECT_EQ(get("CUSTOMER.DAT"), "");
+
+    auto reading = files->open("CUSTOMER.DAT", OpenMode::read);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->write("no", 2), -1);
+    EXPECT_NE(reading->status(), FileStatus::ok);
+}
+
+TEST_F(FileServicesTest, FoldersAreNotFiles) {
+    ASSERT_EQ(files->make_directory("C:\\$$DATA"), 0);
+    EXPECT_EQ(files->make_directory("C:\\$$data"), -1);
+    EXPECT_EQ(files->open("$$DATA", OpenMode::read), nullptr);
+    EXPECT_EQ(files->status(), FileStatus::denied);
+    EXPECT_EQ(files->remove("$$DATA"), -1);
+    EXPECT_TRUE(fs::is_directory(start / "$$DATA"));
+    EXPECT_EQ(files->open("C:\\NOWHERE\\X", OpenMode::create), nullptr);
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+    EXPECT_EQ(files->open("D:\\X", OpenMode::create), nullptr);
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+}
+
+TEST_F(FileServicesTest, DisketteFolderIsMadeWhenFirstWritten) {
+    EXPECT_EQ(files->open("B:\\X", OpenMode::read), nullptr);
+    EXPECT_FALSE(fs::exists(start / "B"));
+    ASSERT_TRUE(put("A:\\CUSTOMER.DAT", OpenMode::create, "1"));
+    EXPECT_EQ(read_host_file(start / "A/CUSTOMER.DAT"), "1");
+    ASSERT_EQ(files->make_directory("B:\\$$DATA"), 0);
+    EXPECT_TRUE(fs::is_directory(start / "B/$$DATA"));
+
+    TempFolder elsewhere;
+    const std::string drive = elsewhere / "diskette";
+    ::setenv("VARN_DRIVE_A", drive.c_str(), 1);
+    DosNames mapped = DosNames::from_environment(start.path());
+    ::unsetenv("VARN_DRIVE_A");
+    auto mapped_files = make_host_file_services(mapped);
+    auto file = mapped_files->open("a:93000012.his", OpenMode::append);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(fs::exists(drive + "/93000012.his"));
+}
+
+TEST_F(FileServicesTest, HostPathsAreUsedAsTheyAre) {
+    TempFolder elsewhere;
+    ASSERT_TRUE(put(elsewhere / "Data.Bin", OpenMode::create, "host"));
+    EXPECT_EQ(read_host_file(elsewhere / "Data.Bin"), "host");
+    EXPECT_EQ(get(elsewhere / "data.bin"), "<missing>");
+}
+
+TEST_F(FileServicesTest, ShellSyntaxInANameIsJustAName) {
+    const std::string name = "a; touch X $(touch Y) `touch Z` 'q' \"z\" & b";
+    ASSERT_TRUE(put(name, OpenMode::create, "data"));
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{name});
+    EXPECT_EQ(get(name), "data");
+    ASSERT_EQ(files->rename(name, "$(touch W)"), 0);
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{"$(touch W)"});
+}
+
+TEST_F(FileServicesTest, AFullDiskIsNoSpace) {
+    auto full = files->open("/dev/full", OpenMode::read_write);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->write("x", 1), -1);
+    EXPECT_EQ(full->status(), FileStatus::no_space);
+}
+
+TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {
+    fs::create_directories(start / "$$DATA/93SUBDIR.HIS");
+    for (const char* name :
+         {"93000002.HIS", "93000001.his", "94000001.HIS", "93000001.CUR", "9300001.HIS"}) {
+        write_host_file(start / ("$$DATA/" + std::string(name)), "");
+    }
+    std::vector<std::string> found;
+    for (const DirectoryEntry& entry : files->list("C:\\$$data\\93??????.HIS")) {
+        found.push_back(entry.name + (entry.is_directory ? "/" : ""));
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"93000001.his", "93000002.HIS", "93SUBDIR.HIS/"}));
+    EXPECT_EQ(files->list("C:\\$$DATA\\*.*").size(), 6U);
+    EXPECT_EQ(files->list("C:\\$$DATA\\93000001.HIS").size(), 1U);
+    EXPECT_TRUE(files->list("C:\\$$DATA\\*.DAT").empty());
+    EXPECT_EQ(files->status(), FileStatus::ok);
+
+    ASSERT_TRUE(names.change_directory("$$DATA"));
+    EXPECT_EQ(files->list("*.CUR").size(), 1U);
+    EXPECT_EQ(files->list("C:*.CUR").size(), 1U);
+    EXPECT_TRUE(files->list("C:\\MISSING\\*.*").empty());
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+}
+
+// Every operation of one replacement fails in turn, in every way: the old bytes stay until the
+// rename, no temporary is left where it could be removed, and only the last step (the flush of
+// the folder, after the rename) leaves the new file.
+TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
+    const std::string old_bytes = "old customer records";
+    const std::string new_bytes(100000, 'n');
+
+    long steps = 0;
+    {
+        TempFolder folder;
+        write_host_file(folder / "CUSTOMER.DAT", old_bytes);
+        FaultyFileServices counting(*files);
+        ASSERT_EQ(replace_file(counting, folder / "CUSTOMER.DAT", new_bytes), 0);
+        EXPECT_EQ(read_host_file(folder / "CUSTOMER.DAT"), new_bytes);
+        EXPECT_EQ(host_names(folder.path()), std::vector<std::string>{"CUSTOMER.DAT"});
+        steps = counting.operations();
+    }
+    ASSERT_GE(steps, 6);
+
+    for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
+        for (long step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("fault " + std::to_string(int(fault)) + " at " + std::to_string(step));
+            TempFolder data;
+            write_host_file(data / "CUSTOMER.DAT", old_bytes);
+            DosNames drive(data.path(), {{'C', data.path()}});
+            auto host = make_host_file_services(drive);
+            FaultyFileServices faulty(*host);
+            faulty.fail_at(step, fault);
+
+            EXPECT_EQ(replace_file(faulty, "customer.dat", new_bytes), -1);
+            const bool renamed = step == steps;
+            EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
+            if (fault != Fault::stop || renamed || step == 1) {
+                EXPECT_EQ(host_names(data.path()), std::vector<std::string>{"CUSTOMER.DAT"});
+            }
+        }
+    }
+}
+
+TEST_F(FileServicesTest, ReplaceFileMakesANewFile) {
+    ASSERT_EQ(replace_file(*files, "A:\\INVOCNUM.DAT", "000000000001"), 0);
+    EXPECT_EQ(read_host_file(start / "A/INVOCNUM.DAT"), "000000000001");
+    EXPECT_EQ(host_names(start / "A"), std::vector<std::string>{"INVOCNUM.DAT"});
+}
+
+}  // namespace
+}  // namespace varn
