@@ -7,6 +7,7 @@ struct Date {
     int year = 0;   // four digits
     int month = 0;  // 1 to 12
     int day = 0;    // 1 to 31
+    bool operator==(const Date&) const = default;
 };
 
 class Clock {

@@ -9,7 +9,7 @@
 namespace varn {
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     virtual void write(std::string_view bytes) = 0;
     virtual void end_job() = 0;
@@ -17,21 +17,24 @@ public:
     virtual bool ok() const { return true; }
 };
 
-// VARN_PRINTER: a file or device path (appended), a folder (one new file per job), or
-// "|command" (each job piped to the command, run without a shell). The default is the folder
-// PRINT inside start_folder.
+// VARN_PRINTER: a file or device path (appended), a folder (an existing one, or a path ending
+// in "/"; one new file per job, job-000001.prn, job-000002.prn, ... after the highest number
+// there, never overwriting a file), or "|command" (each job piped to the program, started with
+// the words of command as its argument vector, never through a shell; its output is discarded
+// and a job counts as delivered when it ends with status 0). A relative path is taken from
+// start_folder. The default is the folder PRINT inside start_folder, made at the first job.
 std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder);
 
 // Keeps every job's bytes, for tests.
 class CapturePrinter : public Printer {
-public:
+  public:
     void write(std::string_view bytes) override;
     void end_job() override;
     // Finished jobs, then the one in progress when it has bytes.
     std::vector<std::string> jobs() const;
     std::string all_bytes() const;
 
-private:
+  private:
     std::vector<std::string> done_;
     std::string current_;
     bool open_ = false;

@@ -1,0 +1,246 @@
+#include "platform/printer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace varn {
+namespace {
+
+// Writes every byte. A reader that has gone away must not end the program with SIGPIPE, so
+// the signal is held back during the write and a pending one is taken away afterwards.
+bool write_all(int fd, std::string_view bytes) {
+    sigset_t pipe_signal;
+    sigset_t before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    bool written = true;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            written = false;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if (!written && errno == EPIPE) {
+        const timespec no_wait{};
+        sigtimedwait(&pipe_signal, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written;
+}
+
+// A printer whose jobs go to a file descriptor: opened at a job's first byte, finished at
+// end_job(). A job that cannot be opened or written is dropped and ok() turns false. Each
+// printer ends a job still open in its own destructor, where finish_job is still its own.
+class JobPrinter : public Printer {
+  public:
+    void write(std::string_view bytes) override {
+        if (bytes.empty() || job_failed_) return;
+        if (fd_ < 0) fd_ = open_job();
+        if (fd_ < 0 || !write_all(fd_, bytes)) fail_job();
+    }
+
+    void end_job() override {
+        if (fd_ >= 0 && !finish_job(fd_)) ok_ = false;
+        fd_ = -1;
+        job_failed_ = false;
+    }
+
+    bool ok() const override { return ok_; }
+
+  private:
+    virtual int open_job() = 0;
+    virtual bool finish_job(int fd) { return ::close(fd) == 0; }
+
+    void fail_job() {
+        if (fd_ >= 0) finish_job(fd_);
+        fd_ = -1;
+        job_failed_ = true;
+        ok_ = false;
+    }
+
+    int fd_ = -1;
+    bool job_failed_ = false;
+    bool ok_ = true;
+};
+
+// Every job appended to one file or device.
+class FilePrinter : public JobPrinter {
+  public:
+    explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+    ~FilePrinter() override { end_job(); }
+
+  private:
+    int open_job() override {
+        return ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    }
+
+    std::string path_;
+};
+
+constexpr const char* job_prefix = "job-";
+constexpr const char* job_suffix = ".prn";
+
+// The job number in a name "job-000012.prn", or 0.
+long job_number(const std::string& name) {
+    const std::string prefix = job_prefix;
+    const std::string suffix = job_suffix;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+        return 0;
+    }
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stol(digits);
+}
+
+// One new file per job, numbered after the highest number in the folder.
+class FolderPrinter : public JobPrinter {
+  public:
+    explicit FolderPrinter(std::string folder) : folder_(std::move(folder)) {}
+    ~FolderPrinter() override { end_job(); }
+
+  private:
+    int open_job() override {
+        ::mkdir(folder_.c_str(), 0777);
+        for (long number = highest_job() + 1;; ++number) {
+            char leaf[40];
+            std::snprintf(leaf, sizeof leaf, "%s%06ld%s", job_prefix, number, job_suffix);
+            const std::string path = folder_ + "/" + leaf;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) return fd;
+        }
+    }
+
+    long highest_job() const {
+        long highest = 0;
+        DIR* dir = ::opendir(folder_.c_str());
+        if (dir == nullptr) return highest;
+        while (const dirent* entry = ::readdir(dir)) {
+            const long number = job_number(entry->d_name);
+            if (number > highest) highest = number;
+        }
+        ::closedir(dir);
+        return highest;
+    }
+
+    std::string folder_;
+};
+
+std::vector<std::string> split_at_blanks(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// Each job piped to a program started with an argument vector, never through a shell. Its
+// output is discarded so it cannot scribble over the screen; it must end with status 0.
+class CommandPrinter : public JobPrinter {
+  public:
+    explicit CommandPrinter(const std::string& command) : words_(split_at_blanks(command)) {}
+    ~CommandPrinter() override { end_job(); }
+
+  private:
+    int open_job() override {
+        if (words_.empty()) return -1;
+        std::vector<char*> argv;
+        for (std::string& word : words_) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = null < 0 ? -1 : ::fork();
+        if (pid_ == 0) {
+            ::dup2(ends[0], STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::close_range(3, ~0U, 0);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ends[0]);
+        if (null >= 0) ::close(null);
+        if (pid_ < 0) {
+            ::close(ends[1]);
+            return -1;
+        }
+        return ends[1];
+    }
+
+    bool finish_job(int fd) override {
+        ::close(fd);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0) {
+            if (errno != EINTR) return false;
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    std::vector<std::string> words_;
+    pid_t pid_ = -1;
+};
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder) {
+    const char* setting = std::getenv("VARN_PRINTER");
+    const std::string value = setting == nullptr ? "" : setting;
+    if (value.empty()) return std::make_unique<FolderPrinter>(start_folder + "/PRINT");
+    if (value[0] == '|') return std::make_unique<CommandPrinter>(value.substr(1));
+    const std::string path = value[0] == '/' ? value : start_folder + "/" + value;
+    if (path.back() == '/' || is_directory(path)) return std::make_unique<FolderPrinter>(path);
+    return std::make_unique<FilePrinter>(path);
+}
+
+void CapturePrinter::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    current_.append(bytes);
+    open_ = true;
+}
+
+void CapturePrinter::end_job() {
+    if (open_) done_.push_back(current_);
+    current_.clear();
+    open_ = false;
+}
+
+std::vector<std::string> CapturePrinter::jobs() const {
+    std::vector<std::string> all = done_;
+    if (open_) all.push_back(current_);
+    return all;
+}
+
+std::string CapturePrinter::all_bytes() const {
+    std::string bytes;
+    for (const std::string& job : jobs()) bytes += job;
+    return bytes;
+}
+
+}  // namespace varn

@@ -1,0 +1,155 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TempFolder;
+using testing::write_host_file;
+namespace fs = std::filesystem;
+
+// Every control byte the reports use, and a NUL, pass unchanged.
+constexpr char control_bytes[] =
+    "\x1b"
+    "B\x06\x0c\x00\x0b\x0e WIDE\r\n\ttab\n\r\x0c";
+const std::string job_one(control_bytes, sizeof control_bytes - 1);
+static_assert(sizeof control_bytes - 1 == 21);
+const std::string job_two = "second job\r\n\x0c";
+
+std::vector<std::string> host_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PrinterTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ::unsetenv("VARN_PRINTER"); }
+
+    std::unique_ptr<Printer> printer_for(const std::string& setting) {
+        ::setenv("VARN_PRINTER", setting.c_str(), 1);
+        return make_printer_from_environment(start.path());
+    }
+
+    static void print_two_jobs(Printer& printer) {
+        printer.write(job_one.substr(0, 5));
+        printer.write(job_one.substr(5));
+        printer.end_job();
+        printer.end_job();  // no bytes, no job
+        printer.write(job_two);
+        printer.end_job();
+    }
+
+    TempFolder start;
+};
+
+TEST_F(PrinterTest, DefaultIsOneNewFilePerJobInThePrintFolder) {
+    ::unsetenv("VARN_PRINTER");
+    auto printer = make_printer_from_environment(start.path());
+    printer->end_job();
+    EXPECT_FALSE(fs::exists(start / "PRINT"));
+    print_two_jobs(*printer);
+    EXPECT_TRUE(printer->ok());
+    EXPECT_EQ(host_names(start / "PRINT"),
+              (std::vector<std::string>{"job-000001.prn", "job-000002.prn"}));
+    EXPECT_EQ(read_host_file(start / "PRINT/job-000001.prn"), job_one);
+    EXPECT_EQ(read_host_file(start / "PRINT/job-000002.prn"), job_two);
+}
+
+TEST_F(PrinterTest, FolderJobsFollowTheHighestNumberAndOverwriteNothing) {
+    fs::create_directories(start / "out");
+    write_host_file(start / "out/job-000041.prn", "kept");
+    write_host_file(start / "out/job-x.prn", "other");
+    auto printer = printer_for("out");
+    printer->write("a");
+    // A file that appears under the next number meanwhile is left alone.
+    write_host_file(start / "out/job-000043.prn", "also kept");
+    printer->end_job();
+    printer->write("b");
+    printer->end_job();
+    EXPECT_TRUE(printer->ok());
+    EXPECT_EQ(read_host_file(start / "out/job-000041.prn"), "kept");
+    EXPECT_EQ(read_host_file(start / "out/job-000042.prn"), "a");
+    EXPECT_EQ(read_host_file(start / "out/job-000043.prn"), "also kept");
+    EXPECT_EQ(read_host_file(start / "out/job-000044.prn"), "b");
+}
+
+TEST_F(PrinterTest, AFileOrDeviceIsAppendedTo) {
+    write_host_file(start / "printer.out", "earlier|");
+    auto printer = printer_for(start / "printer.out");
+    print_two_jobs(*printer);
+    EXPECT_TRUE(printer->ok());
+    EXPECT_EQ(read_host_file(start / "printer.out"), "earlier|" + job_one + job_two);
+}
+
+TEST_F(PrinterTest, UndeliverableBytesTurnOkFalse) {
+    write_host_file(start / "plain", "");
+    for (const std::string& setting :
+         {start / "missing/printer.out", start / "plain/sub/", std::string("/dev/full"),
+          std::string("|/no/such/program"), std::string("|false"), std::string("|")}) {
+        SCOPED_TRACE(setting);
+        auto printer = printer_for(setting);
+        printer->write(job_one);
+        printer->end_job();
+        EXPECT_FALSE(printer->ok());
+    }
+}
+
+TEST_F(PrinterTest, EachJobIsPipedToTheCommand) {
+    const std::string out = start / "tee.out";
+    auto printer = printer_for("|tee  -a " + out);
+    print_two_jobs(*printer);
+    EXPECT_TRUE(printer->ok());
+    EXPECT_EQ(read_host_file(out), job_one + job_two);
+}
+
+TEST_F(PrinterTest, ACommandThatStopsReadingDoesNotEndTheProgram) {
+    auto printer = printer_for("|true");
+    printer->write(std::string(1 << 20, 'x'));
+    printer->end_job();
+    EXPECT_FALSE(printer->ok());
+}
+
+TEST_F(PrinterTest, TheCommandNeverReachesAShell) {
+    const std::string marker = start / "X";
+    auto with_separator = printer_for("|cat ; touch " + marker);
+    with_separator->write(job_one);
+    with_separator->end_job();
+    EXPECT_FALSE(with_separator->ok());  // cat finds no file ";"
+
+    const std::string out = start / "out";
+    auto with_substitution = printer_for("|/usr/bin/tee " + out + " $(touch " + marker + ")");
+    with_substitution->write(job_two);
+    with_substitution->end_job();
+    EXPECT_EQ(read_host_file(out), job_two);
+    EXPECT_EQ(read_host_file(marker + ")"), job_two);  // a word, not a substitution
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(start / "$(touch"));
+}
+
+TEST(CapturePrinter, KeepsEveryJob) {
+    CapturePrinter printer;
+    printer.write(job_one);
+    printer.end_job();
+    printer.end_job();
+    printer.write(job_two);
+    EXPECT_EQ(printer.jobs(), (std::vector<std::string>{job_one, job_two}));
+    printer.end_job();
+    EXPECT_EQ(printer.jobs(), (std::vector<std::string>{job_one, job_two}));
+    EXPECT_EQ(printer.all_bytes(), job_one + job_two);
+}
+
+}  // namespace
+}  // namespace varn
