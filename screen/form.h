@@ -1,0 +1,105 @@
+#pragma once
+// A form: literal text and fields built from form strings, shown in a window and edited with
+// the keyboard until the user leaves it. Pop-ups, menus and the help viewer drive a form with
+// their own keys through move_to(), set_top() and the field accessors.
+//
+//   Form form(screen);
+//   form.add("@p[13,0]Monthly Service Charge:");
+//   form.add("@p[13,24]@fd2[@[8,#]]", {bind::money(charge), "Service charge", "(0,999999)"});
+//   int result = form.execute({.row = 2, .column = 5, .frame = FrameStyle::form});
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "screen/field.h"
+#include "screen/form_language.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+
+namespace varn {
+
+// Where and how a form is shown; a height or width of 0 takes the form's extent.
+struct Placement {
+    int row = 0;
+    int column = 0;
+    FrameStyle frame = FrameStyle::form;
+    int height = 0;
+    int width = 0;
+    std::string_view title;
+};
+
+class Form : public FormSink {
+  public:
+    explicit Form(TextScreen& screen, WindowAttributes attributes = {});
+    ~Form() override;
+
+    // Building. A malformed form string stops the program through the screen's fatal error.
+    void add(std::string_view form_string, std::initializer_list<FormArg> args = {});
+    void add(std::string_view form_string, std::span<const FormArg> args);
+    void put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) override;
+    void add_field(FieldSpec spec) override;
+
+    // The extent used: one more than the largest row and column written.
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    int field_count() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index) { return *fields_[index]; }
+    const Field& field(int index) const { return *fields_[index]; }
+
+    // The whole running sequence: frame, place, size, title, save, paint, edit, restore.
+    // Returns the form result.
+    int execute(const Placement& placement);
+
+    // The steps, for callers that run the form their own way.
+    Window& window() { return window_; }
+    void show();   // sizes the window to the extent unless sized, saves, paints
+    int run();     // edits until Esc or Enter on the last field; writes back; the form result
+    void close();  // restores the screen under the window
+    void paint();  // field area, fields, scroll markers
+
+    // Handles one key; returns the form result when the key ended the form.
+    std::optional<int> handle_key(int key);
+    int current() const { return current_; }  // -1 before the editor starts
+    // Makes field index current after the current field's exit check; false when refused.
+    bool move_to(int index);
+    int top() const { return top_; }  // first form row in view
+    void set_top(int row);
+    void write_back();
+
+  private:
+    struct Literal {
+        std::uint8_t ch = ' ';
+        std::uint8_t attr = 0;
+        bool set = false;
+    };
+
+    void fatal(int error);
+    void start();
+    bool leave_current();
+    void enter(int index);
+    void page(int direction);
+    void end_with(int result);
+    int next_enterable(int from, int step) const;
+    void paint_field(int index);
+    void refresh_display_only();
+    void place_cursor();
+    void show_description();
+
+    TextScreen& screen_;
+    Window window_;
+    FormPen pen_;
+    int form_strings_ = 0;
+    std::vector<std::vector<Literal>> literals_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    int rows_ = 0;
+    int columns_ = 0;
+    int current_ = -1;
+    int top_ = 0;
+    std::optional<int> pending_key_;
+    std::optional<int> result_;
+};
+
+}  // namespace varn

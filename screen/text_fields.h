@@ -1,0 +1,54 @@
+#pragma once
+// The text and one-letter field kinds, and the line editing the decimal kind shares.
+#include "screen/field.h"
+
+namespace varn {
+
+// Insert or overwrite typing, cursor keys, Backspace and Delete over the value text; the
+// cursor shape shows the Insert state while the field is current.
+class LineEditField : public Field {
+  public:
+    using Field::Field;
+    void enter(TextScreen& screen) override;
+    void handle_key(int key, TextScreen& screen) override;
+    void leave(TextScreen& screen) override;
+
+  protected:
+    virtual bool takes(int key) const { return key::is_printable(key); }
+
+  private:
+    void type(char c, bool insert);
+    CursorShape found_shape_ = CursorShape::underline;
+};
+
+class TextField : public LineEditField {
+  public:
+    using LineEditField::LineEditField;
+
+  protected:
+    std::string load() const override;
+    void store(const std::string& text) override;
+};
+
+class LetterField : public Field {
+  public:
+    using Field::Field;
+    void handle_key(int key, TextScreen& screen) override;
+    void leave(TextScreen& screen) override;
+
+  protected:
+    std::string load() const override;
+    void store(const std::string& text) override;
+};
+
+// A field without data positions: a menu entry, a pick-list choice, a help link.
+class LabelField : public Field {
+  public:
+    using Field::Field;
+
+  protected:
+    std::string load() const override { return {}; }
+    void store(const std::string&) override {}
+};
+
+}  // namespace varn
