@@ -1,0 +1,71 @@
+#pragma once
+// The 76-byte line of the customer index (CUSTINDX.DAT, and its sorted copies INDXSRTD and
+// SORTOUT.DAT), and the lists of sort names by first letter that the selection offers.
+//
+// offset  bytes  content
+//      0      9  customer number, right-justified with blanks
+//      9      1  NUL, so that sorting from the tenth character leaves the number out
+//     10     34  sort_name, NUL, blanks
+//     44      5  active, NUL, blanks
+//     49      9  stop_date when active is "N" or "n", else one blank; NUL, blanks
+//     58     16  the first 16 characters of telephone; NUL and blanks when shorter
+//     74      2  CR LF
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "customers/customer_record.h"
+
+namespace varn {
+
+inline constexpr std::size_t kIndexLineSize = 76;
+inline constexpr std::int32_t kLargestIndexedNumber = 999'999'999;
+inline constexpr std::size_t kIndexTelephoneWidth = 16;
+inline constexpr std::size_t kMaxNamesPerLetter = 200;
+
+using IndexLine = std::array<std::uint8_t, kIndexLineSize>;
+
+// Empty for a number the nine-character slot cannot hold (below 0 or above
+// kLargestIndexedNumber).
+std::optional<IndexLine> build_index_line(std::int32_t customer_number,
+                                          const CustomerRecord& record);
+
+// What a line says. A field reads only its own slot, so a damaged line gives damaged texts but
+// never more than the slot holds.
+struct IndexEntry {
+    std::string number_text;             // the right-justified number, as stored
+    std::optional<std::int32_t> number;  // empty unless the number text is blanks then digits
+    std::string sort_name;               // at most kSortNameWidth characters
+    char active = '\0';
+    std::string stop_date;  // the stop-date slot: " " for an active customer
+    std::string telephone;  // at most kIndexTelephoneWidth characters
+};
+
+// Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
+IndexEntry parse_index_line(std::span<const std::uint8_t> line);
+
+// One choice of the customer pick list. Fixed storage, so a lookup allocates nothing.
+struct NameEntry {
+    std::array<char, kSortNameWidth + 1> sort_name{};  // NUL-terminated
+    std::int32_t number = -1;
+
+    std::string_view name() const;
+};
+
+struct NameLists {
+    // The entries taken, followed by an empty one.
+    std::array<NameEntry, kMaxNamesPerLetter + 1> entries{};
+    std::size_t count = 0;
+};
+
+// Fills the lists from the bytes of INDXSRTD with the lines whose sort name begins with letter
+// (ASCII letters without regard to case), in file order, at most kMaxNamesPerLetter of them.
+// A line is taken only when it is whole and its number text is sound. 0 when at least one
+// entry was taken, -1 otherwise.
+int collect_names_from_index(std::span<const std::uint8_t> indxsrtd, char letter, NameLists& lists);
+
+}  // namespace varn
