@@ -11,24 +11,24 @@ struct Date {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Date today() const = 0;
 };
 
 // The local date of the host.
 class SystemClock : public Clock {
-public:
+  public:
     Date today() const override;
 };
 
 // A date set by the caller, for tests.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(Date date) : date_(date) {}
     Date today() const override { return date_; }
 
-private:
+  private:
     Date date_;
 };
 

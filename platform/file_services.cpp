@@ -149,9 +149,14 @@ std::string parent_folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Splits a DOS pattern into its folder part and its last component.
+// Splits a DOS pattern into its folder part ("C:", "C:\$$DATA\", "/home/data/", or empty for
+// the current directory) and its last component.
 std::pair<std::string, std::string> folder_and_leaf(const std::string& dos_pattern) {
-    const std::size_t cut = dos_pattern.find_last_of("\\/:");
+    const bool host = !dos_pattern.empty() && dos_pattern[0] == '/';
+    std::size_t cut = dos_pattern.find_last_of(host ? "/" : "\\/");
+    if (cut == std::string::npos && !host && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
+        cut = 1;
+    }
     if (cut == std::string::npos) return {"", dos_pattern};
     return {dos_pattern.substr(0, cut + 1), dos_pattern.substr(cut + 1)};
 }

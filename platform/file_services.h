@@ -83,7 +83,8 @@ std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 // with ".$$$" added), which is flushed, closed and renamed over the old name, and the folder is
 // flushed. A failure before the rename removes the temporary where it can and leaves the old
 // file as it was; a failure to flush the folder after the rename leaves the new file in place
-// but still returns -1, since it may not survive a crash. 0 or -1.
+// but still returns -1, since it may not survive a crash. 0 or -1; files.status() afterwards
+// tells only how the last step (perhaps the removal of the temporary) went.
 int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes);
 
 }  // namespace varn

@@ -204,13 +204,14 @@ TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {
     ASSERT_TRUE(names.change_directory("$$DATA"));
     EXPECT_EQ(files->list("*.CUR").size(), 1U);
     EXPECT_EQ(files->list("C:*.CUR").size(), 1U);
+    EXPECT_EQ(files->list(start / "$$DATA/*.CUR").size(), 1U);
     EXPECT_TRUE(files->list("C:\\MISSING\\*.*").empty());
     EXPECT_EQ(files->status(), FileStatus::not_found);
 }
 
 // Every operation of one replacement fails in turn, in every way: the old bytes stay until the
-// rename, no temporary is left where it could be removed, and only the last step (the flush of
-// the folder, after the rename) leaves the new file.
+// rename, no temporary is left where it can be removed, and only a fault at the last step (the
+// flush of the folder, after the rename) leaves the new file, still reported as a failure.
 TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
     const std::string old_bytes = "old customer records";
     const std::string new_bytes(100000, 'n');
@@ -240,9 +241,10 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
             EXPECT_EQ(replace_file(faulty, "customer.dat", new_bytes), -1);
             const bool renamed = step == steps;
             EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
-            if (fault != Fault::stop || renamed || step == 1) {
-                EXPECT_EQ(host_names(data.path()), std::vector<std::string>{"CUSTOMER.DAT"});
-            }
+            // A stopped program cannot remove the temporary it has made.
+            std::vector<std::string> left{"CUSTOMER.DAT"};
+            if (fault == Fault::stop && step > 1 && !renamed) left.push_back("customer.dat.$$$");
+            EXPECT_EQ(host_names(data.path()), left);
         }
     }
 }

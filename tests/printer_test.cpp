@@ -129,14 +129,15 @@ TEST_F(PrinterTest, TheCommandNeverReachesAShell) {
     with_separator->end_job();
     EXPECT_FALSE(with_separator->ok());  // cat finds no file ";"
 
-    const std::string out = start / "out";
-    auto with_substitution = printer_for("|/usr/bin/tee " + out + " $(touch " + marker + ")");
+    // Two words, so tee writes two files named by them.
+    auto with_substitution =
+        printer_for("|/usr/bin/tee " + start.path() + "/$(touch " + marker + ")");
     with_substitution->write(job_two);
     with_substitution->end_job();
-    EXPECT_EQ(read_host_file(out), job_two);
-    EXPECT_EQ(read_host_file(marker + ")"), job_two);  // a word, not a substitution
+    EXPECT_TRUE(with_substitution->ok());
+    EXPECT_EQ(read_host_file(start / "$(touch"), job_two);
+    EXPECT_EQ(read_host_file(marker + ")"), job_two);
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_FALSE(fs::exists(start / "$(touch"));
 }
 
 TEST(CapturePrinter, KeepsEveryJob) {
