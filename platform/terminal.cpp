@@ -1,0 +1,498 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+
+namespace varn {
+
+// ---- The parts that need no terminal ----
+
+namespace {
+
+// PC colour order (blue is 1, red 4) against curses order (red is 1, blue 4).
+constexpr int curses_colour_of_pc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr std::pair<std::string_view, int> escape_sequences[] = {
+    {"[A", key::up},        {"OA", key::up},           {"[B", key::down},
+    {"OB", key::down},      {"[C", key::right},        {"OC", key::right},
+    {"[D", key::left},      {"OD", key::left},         {"[H", key::home},
+    {"OH", key::home},      {"[1~", key::home},        {"[7~", key::home},
+    {"[F", key::end},       {"OF", key::end},          {"[4~", key::end},
+    {"[8~", key::end},      {"[5~", key::pgup},        {"[6~", key::pgdn},
+    {"[2~", key::insert},   {"[3~", key::del},         {"OP", key::f1},
+    {"[11~", key::f1},      {"[1;5D", key::ctrl_left}, {"[1;5C", key::ctrl_right},
+    {"Od", key::ctrl_left}, {"Oc", key::ctrl_right},
+};
+
+bool is_final_byte(char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// Length of the control sequence at the start of `text` ("[" parameters, final byte), 0 when
+// it does not end there.
+std::size_t control_sequence_length(std::string_view text) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (is_final_byte(text[i])) return i + 1;
+        if (text[i] < 0x20 || text[i] > 0x3F) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CellStyle cell_style(std::uint8_t attribute, int colours) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    CellStyle style;
+    if (colours == 0) {
+        // As a monochrome display shows them: any background is reverse video, the intensity
+        // bit is bold, foreground 1 on black is underlined.
+        style.reverse = background != 0;
+        style.bold = (foreground & 0x08) != 0;
+        style.underline = !style.reverse && (foreground & 0x07) == 1;
+        return style;
+    }
+    style.foreground = curses_colour_of_pc[foreground & 0x07];
+    style.background = curses_colour_of_pc[background];
+    if (foreground & 0x08) {
+        if (colours >= 16) {
+            style.foreground += 8;
+        } else {
+            style.bold = true;
+        }
+    }
+    return style;
+}
+
+int colour_pair(int foreground, int background, int colours) {
+    // Exchanging foreground 7 and 0 puts light gray on black at 0 and keeps every pair apart.
+    return background * colours + (foreground ^ 0x07);
+}
+
+std::vector<CellRun> changed_runs(const ScreenImage* before, const ScreenImage& after) {
+    std::vector<CellRun> runs;
+    for (int row = 0; row < screen_rows; ++row) {
+        CellRun run{row, 0, 0};
+        for (int column = 0; column < screen_columns; ++column) {
+            const int cell = row * screen_columns + column;
+            const bool changed = before == nullptr || before->chars[cell] != after.chars[cell] ||
+                                 before->attrs[cell] != after.attrs[cell];
+            if (changed) {
+                if (run.length == 0) run.column = column;
+                ++run.length;
+            } else if (run.length > 0) {
+                runs.push_back(run);
+                run.length = 0;
+            }
+        }
+        if (run.length > 0) runs.push_back(run);
+    }
+    return runs;
+}
+
+std::optional<int> key_of_character(char32_t character) {
+    if (character == 13 || character == 10) return key::enter;
+    if (character == 8 || character == 127) return key::backspace;
+    if (character < 0x80) return static_cast<int>(character);
+    const auto byte = cp437_from_unicode(character);
+    if (!byte || *byte < 0x80) return std::nullopt;
+    return *byte;
+}
+
+EscapeReading read_escape(std::string_view following) {
+    if (following.empty()) return {key::esc, 0};
+    std::size_t length = 0;
+    switch (following[0]) {
+        case '1':
+            return {key::f1, 1};
+        case '[':
+            length = control_sequence_length(following);
+            break;
+        case 'O':
+            if (following.size() >= 2 && is_final_byte(following[1])) length = 2;
+            break;
+    }
+    if (length == 0) return {key::esc, 0};
+    const std::string_view sequence = following.substr(0, length);
+    for (const auto& [text, key] : escape_sequences) {
+        if (text == sequence) return {key, length};
+    }
+    return {std::nullopt, length};
+}
+
+// ---- The curses terminal ----
+
+namespace {
+
+constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+using SignalActions = std::array<struct sigaction, std::size(handled_signals)>;
+// More than any key sequence is long.
+constexpr std::size_t escape_read_limit = 16;
+
+// What restore_terminal needs, prepared beforehand so that a signal handler can use it.
+struct RestorePlan {
+    termios modes{};
+    char reset[512]{};
+    std::size_t reset_length = 0;
+    volatile std::sig_atomic_t active = 0;
+};
+RestorePlan plan;
+bool terminal_open = false;
+
+void on_fatal_signal(int signal_number) {
+    restore_terminal();
+    std::raise(signal_number);  // the handler was reset: this one takes the default action
+}
+
+void restore_at_exit() {
+    restore_terminal();
+}
+
+void install_signal_handlers(SignalActions& previous) {
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        sigaction(handled_signals[i], nullptr, &previous[i]);
+        // A signal the user chose to ignore (nohup) stays ignored.
+        if (previous[i].sa_handler != SIG_IGN) sigaction(handled_signals[i], &action, nullptr);
+    }
+}
+
+void put_back_signal_handlers(const SignalActions& previous) {
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        sigaction(handled_signals[i], &previous[i], nullptr);
+}
+
+[[noreturn]] void terminal_lost() {
+    std::raise(SIGHUP);
+    std::exit(EXIT_FAILURE);  // when hangups are ignored
+}
+
+const char* capability(const char* name) {
+    const char* text = tigetstr(name);
+    return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+void add_to_reset(const char* text) {
+    if (text == nullptr) return;
+    const std::size_t length = std::strlen(text);
+    if (plan.reset_length + length > sizeof plan.reset) return;
+    std::memcpy(plan.reset + plan.reset_length, text, length);
+    plan.reset_length += length;
+}
+
+// The sequence that undoes what the program did to the terminal's state.
+void prepare_reset() {
+    plan.reset_length = 0;
+    add_to_reset(capability("sgr0"));
+    add_to_reset(capability("op"));
+    add_to_reset(capability("cnorm"));
+    add_to_reset(capability("Se"));
+    add_to_reset(capability("rmkx"));
+    const char* leave_screen = capability("rmcup");
+    add_to_reset(leave_screen != nullptr ? leave_screen : "\r\n");
+}
+
+// Curses needs a UTF-8 locale to draw the code page's glyphs; take the user's when it is one.
+void use_utf8_characters() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The code curses gives a key from an extended terminfo name, defining one when it has none.
+int extended_key(const char* name, int spare_code) {
+    const char* sequence = capability(name);
+    if (sequence == nullptr) return -1;
+    const int code = key_defined(sequence);
+    if (code > 0) return code;
+    return define_key(sequence, spare_code) == OK ? spare_code : -1;
+}
+
+class CursesTerminal : public Terminal {
+  public:
+    CursesTerminal(SCREEN* screen, const SignalActions& previous_actions)
+        : screen_(screen), previous_actions_(previous_actions) {
+        raw();  // Ctrl+C, Ctrl+Z and Ctrl+\ are keys, not signals
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        set_escdelay(25);
+        intrflush(stdscr, FALSE);
+        colours_ = choose_colours();
+        cursor_style_ = capability("Ss");
+        ctrl_left_ = extended_key("kLFT5", KEY_MAX + 1);
+        ctrl_right_ = extended_key("kRIT5", KEY_MAX + 2);
+    }
+
+    ~CursesTerminal() override {
+        if (plan.active) {
+            plan.active = 0;
+            reset_cursor_style();
+            endwin();
+        }
+        delscreen(screen_);
+        put_back_signal_handlers(previous_actions_);
+        terminal_open = false;
+    }
+
+    bool monochrome() const override { return colours_ == 0; }
+
+    void show(const ScreenImage& image) override {
+        if (!plan.active) {  // the outside program has the terminal; resume shows this
+            last_ = image;
+            return;
+        }
+        const ScreenImage* before = last_ ? &*last_ : nullptr;
+        for (const CellRun& run : changed_runs(before, image)) {
+            for (int column = run.column; column < run.column + run.length; ++column)
+                draw_cell(image, run.row, column);
+        }
+        last_ = image;
+        place_cursor();
+        refresh();
+    }
+
+    int read_key() override {
+        for (;;) {
+            wint_t character = 0;
+            errno = 0;
+            const int kind = get_wch(&character);
+            if (kind == ERR) {
+                if (errno == EINTR) continue;
+                terminal_lost();
+            }
+            std::optional<int> key;
+            if (kind == KEY_CODE_YES) {
+                if (character == KEY_RESIZE) {
+                    repaint();
+                    return key::resize;
+                }
+                key = key_of_code(static_cast<int>(character));
+            } else if (character == 27) {
+                key = escape();
+            } else {
+                key = key_of_character(character);
+            }
+            if (key) return *key;
+        }
+    }
+
+    void beep() override { ::beep(); }
+
+    void suspend() override {
+        if (!plan.active) return;
+        plan.active = 0;
+        reset_cursor_style();
+        endwin();
+    }
+
+    void resume() override {
+        if (plan.active) return;
+        plan.active = 1;
+        shown_shape_.reset();
+        repaint();
+    }
+
+  private:
+    int choose_colours() {
+        if (std::getenv("NO_COLOR") != nullptr || !has_colors()) return 0;
+        start_color();
+        const int colours = COLORS >= 16 && COLOR_PAIRS >= 128 ? 16
+                            : COLORS >= 8 && COLOR_PAIRS >= 64 ? 8
+                                                               : 0;
+        if (colours == 0) return 0;
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        for (int background = 0; background < 8; ++background) {
+            for (int foreground = 0; foreground < colours; ++foreground) {
+                const int pair = colour_pair(foreground, background, colours);
+                if (pair != 0) init_pair(pair, foreground, background);
+            }
+        }
+        return colours;
+    }
+
+    void draw_cell(const ScreenImage& image, int row, int column) {
+        if (row >= LINES || column >= COLS) return;
+        const int cell = row * screen_columns + column;
+        const CellStyle style = cell_style(image.attrs[cell], colours_);
+        attr_t attributes = A_NORMAL;
+        if (style.bold) attributes |= A_BOLD;
+        if (style.reverse) attributes |= A_REVERSE;
+        if (style.underline) attributes |= A_UNDERLINE;
+        const int pair =
+            colours_ == 0 ? 0 : colour_pair(style.foreground, style.background, colours_);
+        const wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(image.chars[cell])), 0};
+        cchar_t drawn;
+        setcchar(&drawn, glyph, attributes, static_cast<short>(pair), nullptr);
+        // The bottom right cell is drawn although the cursor cannot move on from it.
+        mvadd_wch(row, column, &drawn);
+    }
+
+    void place_cursor() {
+        CursorShape shape = last_->cursor;
+        if (last_->cursor_row >= LINES || last_->cursor_column >= COLS) shape = CursorShape::hidden;
+        if (shape != CursorShape::hidden) move(last_->cursor_row, last_->cursor_column);
+        if (shape == shown_shape_) return;
+        shown_shape_ = shape;
+        if (shape == CursorShape::hidden) {
+            curs_set(0);
+            return;
+        }
+        // A blinking underline, or a blinking block for the half-height block of Insert.
+        if (cursor_style_ != nullptr) {
+            curs_set(1);
+            putp(tiparm(cursor_style_, shape == CursorShape::half_block ? 1 : 3));
+        } else {
+            curs_set(shape == CursorShape::half_block ? 2 : 1);
+        }
+    }
+
+    void reset_cursor_style() {
+        if (cursor_style_ != nullptr && shown_shape_) putp(capability("Se"));
+    }
+
+    // Draws the last image whole, after a resize or an outside program.
+    void repaint() {
+        erase();
+        clearok(curscr, TRUE);
+        if (last_) {
+            for (int row = 0; row < screen_rows; ++row) {
+                for (int column = 0; column < screen_columns; ++column)
+                    draw_cell(*last_, row, column);
+            }
+            place_cursor();
+        }
+        refresh();
+    }
+
+    std::optional<int> key_of_code(int code) const {
+        switch (code) {
+            case KEY_UP:
+                return key::up;
+            case KEY_DOWN:
+                return key::down;
+            case KEY_LEFT:
+                return key::left;
+            case KEY_RIGHT:
+                return key::right;
+            case KEY_PPAGE:
+            case KEY_A3:
+                return key::pgup;
+            case KEY_NPAGE:
+            case KEY_C3:
+                return key::pgdn;
+            case KEY_HOME:
+            case KEY_A1:
+            case KEY_FIND:
+                return key::home;
+            case KEY_END:
+            case KEY_C1:
+            case KEY_SELECT:
+                return key::end;
+            case KEY_IC:
+                return key::insert;
+            case KEY_DC:
+                return key::del;
+            case KEY_BACKSPACE:
+                return key::backspace;
+            case KEY_ENTER:
+                return key::enter;
+            case KEY_F(1):
+                return key::f1;
+        }
+        if (code == ctrl_left_) return key::ctrl_left;
+        if (code == ctrl_right_) return key::ctrl_right;
+        return std::nullopt;
+    }
+
+    // Takes what is already waiting after an Esc; what is not part of it is read again.
+    std::optional<int> escape() {
+        std::string following;
+        timeout(0);
+        while (following.size() < escape_read_limit) {
+            wint_t character = 0;
+            const int kind = get_wch(&character);
+            if (kind == ERR) break;
+            if (kind == KEY_CODE_YES) {
+                ungetch(static_cast<int>(character));
+                break;
+            }
+            if (character >= 0x80) {
+                unget_wch(static_cast<wchar_t>(character));
+                break;
+            }
+            following += static_cast<char>(character);
+        }
+        timeout(-1);
+        const EscapeReading reading = read_escape(following);
+        for (std::size_t i = following.size(); i > reading.used; --i)
+            ungetch(static_cast<unsigned char>(following[i - 1]));
+        return reading.key;
+    }
+
+    SCREEN* screen_;
+    SignalActions previous_actions_;
+    int colours_ = 0;
+    const char* cursor_style_ = nullptr;
+    int ctrl_left_ = -1;
+    int ctrl_right_ = -1;
+    std::optional<ScreenImage> last_;
+    std::optional<CursorShape> shown_shape_;
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> open_terminal() {
+    if (terminal_open || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+    if (tcgetattr(STDIN_FILENO, &plan.modes) != 0) return nullptr;
+    static bool exit_hook = false;
+    if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
+
+    // Installed before curses starts, so that curses leaves these signals to us.
+    SignalActions previous{};
+    install_signal_handlers(previous);
+    use_utf8_characters();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        put_back_signal_handlers(previous);
+        return nullptr;
+    }
+    prepare_reset();
+    plan.active = 1;
+    terminal_open = true;
+    return std::make_unique<CursesTerminal>(screen, previous);
+}
+
+void restore_terminal() {
+    if (!plan.active) return;
+    plan.active = 0;
+    const int saved_errno = errno;
+    std::size_t written = 0;
+    while (written < plan.reset_length) {
+        const ssize_t n = write(STDOUT_FILENO, plan.reset + written, plan.reset_length - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &plan.modes);
+    errno = saved_errno;
+}
+
+}  // namespace varn
