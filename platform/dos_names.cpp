@@ -191,17 +191,20 @@ bool DosNames::set_current_drive(char drive) {
 
 bool DosNames::change_directory(const std::string& dos_path) {
     if (!dos_path.empty() && dos_path[0] == '/') {
-        // A host folder inside a drive becomes that drive's current directory.
-        const std::string folder = without_trailing_slash(dos_path);
+        // A host folder inside a drive becomes the current directory of the innermost drive
+        // holding it (A: and B: lie inside C:).
+        const std::string folder = without_trailing_slash(dos_path) + "/";
+        char inside = 0;
+        std::size_t longest = 0;
         for (const auto& [letter, root] : drives_) {
-            if (folder == root) return change_directory(std::string{letter, ':', '\\'});
-            if (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
-                folder[root.size()] == '/') {
-                return change_directory(std::string{letter, ':', '\\'} +
-                                        folder.substr(root.size() + 1));
+            const std::string prefix = root == "/" ? root : root + "/";
+            if (folder.starts_with(prefix) && prefix.size() > longest) {
+                inside = letter;
+                longest = prefix.size();
             }
         }
-        return false;
+        if (inside == 0) return false;
+        return change_directory(std::string{inside, ':', '\\'} + folder.substr(longest));
     }
     const Parsed parsed = parse(dos_path);
     const std::string root = drive_folder(parsed.drive);

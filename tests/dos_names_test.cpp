@@ -134,6 +134,10 @@ TEST_F(DosNamesTest, ChangeDirectory) {
     // A host folder inside a drive becomes that drive's directory.
     EXPECT_TRUE(names.change_directory(start / "$$DATA/Sub"));
     EXPECT_EQ(names.current_directory('C'), "\\$$DATA\\Sub");
+    EXPECT_TRUE(names.change_directory("A:\\"));
+    EXPECT_TRUE(names.change_directory(start / "A/DISK/"));
+    EXPECT_EQ(names.current_directory('A'), "\\DISK");
+    EXPECT_EQ(names.current_directory('C'), "\\$$DATA\\Sub");
     EXPECT_FALSE(names.change_directory("/"));
 }
 
