@@ -1,0 +1,281 @@
+#include "platform/command_interpreter.h"
+
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "platform/backup.h"
+#include "platform/command_files.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/console_text.h"
+#include "platform/dos_names.h"
+#include "platform/dos_sort.h"
+#include "platform/file_services.h"
+#include "platform/printer.h"
+#include "platform/program_runner.h"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view file_not_found = "File not found";
+constexpr std::string_view missing_parameter = "Required parameter missing";
+constexpr std::string_view invalid_drive = "Invalid drive specification";
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    while (!(text = trimmed(text)).empty()) {
+        const std::size_t cut = std::min(text.find_first_of(" \t"), text.size());
+        words.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+    }
+    return words;
+}
+
+std::string_view read_failure(FileStatus status) {
+    if (status == FileStatus::not_found) return file_not_found;
+    if (status == FileStatus::denied) return "Access denied";
+    return "Read fault";
+}
+
+// What a built-in command works with.
+struct Job {
+    FileServices& files;
+    Printer& printer;
+    Console& console;
+    ConsoleText& screen;  // messages, and the output when it is not redirected
+    const std::string& arguments;
+    const std::string* input;  // the redirected input, or nullptr
+    std::string* output_file;  // collects the redirected output, or nullptr
+
+    DosNames& names() { return files.names(); }
+    void write(std::string_view bytes) {
+        if (output_file != nullptr) {
+            output_file->append(bytes);
+        } else {
+            screen.write(bytes);
+        }
+    }
+    int fail(std::string_view message) {
+        screen.line(message);
+        return 1;
+    }
+};
+
+int clear_screen(Job& job) {
+    job.console.clear();
+    return 0;
+}
+
+// "CD" or "CD X:" shows the current directory; "CD path" changes it.
+int change_directory(Job& job) {
+    const std::string& path = job.arguments;
+    if (path.empty() || (path.size() == 2 && path[1] == ':')) {
+        const char drive = path.empty() ? job.names().current_drive() : upper(path[0]);
+        if (job.names().drive_folder(drive).empty()) return job.fail(invalid_drive);
+        job.write(std::string{drive, ':'} + job.names().current_directory(drive) + "\r\n");
+        return 0;
+    }
+    return job.names().change_directory(path) ? 0 : job.fail("Invalid directory");
+}
+
+int make_directory(Job& job) {
+    if (job.arguments.empty()) return job.fail(missing_parameter);
+    return job.files.make_directory(job.arguments) == 0 ? 0
+                                                        : job.fail("Unable to create directory");
+}
+
+// A folder is never deleted, so a name that ends in a folder deletes nothing.
+int delete_files(Job& job) {
+    const std::string& name = job.arguments;
+    if (name.empty()) return job.fail(missing_parameter);
+    if (!has_wildcard(name)) {
+        if (!job.files.exists(name)) return job.fail(file_not_found);
+        return job.files.remove(name) == 0 ? 0 : job.fail("Access denied");
+    }
+    const std::string folder = split_folder(name).first;
+    bool found = false;
+    bool failed = false;
+    for (const DirectoryEntry& entry : job.files.list(name)) {
+        if (entry.is_directory) continue;
+        found = true;
+        if (job.files.remove(folder + entry.name) != 0) {
+            job.screen.line("Access denied - " + entry.name);
+            failed = true;
+        }
+    }
+    if (!found) return job.fail(file_not_found);
+    return failed ? 1 : 0;
+}
+
+// "SORT [/+n]" with its input redirected; the sorted lines go to the output.
+int sort_input(Job& job) {
+    std::size_t column = 1;
+    for (const std::string& word : words_of(job.arguments)) {
+        const char* first = word.data() + 2;
+        const char* last = word.data() + word.size();
+        const bool column_switch = word.size() > 2 && word[0] == '/' && word[1] == '+';
+        const auto [end, error] = std::from_chars(first, last, column);
+        if (!column_switch || error != std::errc() || end != last || column == 0) {
+            return job.fail("Invalid switch - " + word);
+        }
+    }
+    if (job.input == nullptr) return job.fail(missing_parameter);
+    job.write(sort_lines(*job.input, column));
+    return 0;
+}
+
+int type_file(Job& job) {
+    if (job.arguments.empty()) return job.fail(missing_parameter);
+    std::string bytes;
+    const FileStatus status = read_file(job.files, job.arguments, bytes);
+    if (status != FileStatus::ok) return job.fail(read_failure(status));
+    // A text ends at Ctrl+Z, where DOS editors closed it.
+    job.write(std::string_view(bytes).substr(0, bytes.find('\x1a')));
+    return 0;
+}
+
+int print_file(Job& job) {
+    if (job.arguments.empty()) return job.fail(missing_parameter);
+    std::string bytes;
+    const FileStatus status = read_file(job.files, job.arguments, bytes);
+    if (status != FileStatus::ok) return job.fail(read_failure(status));
+    job.printer.write(bytes);
+    job.printer.end_job();
+    if (!job.printer.ok()) {
+        return job.fail(
+            "Errors on list device indicate that it may be off-line.  Please check it.");
+    }
+    const auto [folder, leaf] = split_folder(job.arguments);
+    job.screen.line(absolute_folder(job.names(), folder) + leaf + " is currently being printed");
+    return 0;
+}
+
+int backup(Job& job) {
+    return backup_command(job.files, job.arguments,
+                          [&job](std::string_view line) { job.screen.line(line); });
+}
+
+int restore(Job& job) {
+    return restore_command(job.files, job.arguments,
+                           [&job](std::string_view line) { job.screen.line(line); });
+}
+
+using BuiltIn = int (*)(Job&);
+
+constexpr std::pair<std::string_view, BuiltIn> built_ins[] = {
+    {"BACKUP", backup},    {"CD", change_directory}, {"CLS", clear_screen},
+    {"DEL", delete_files}, {"MD", make_directory},   {"PRINT", print_file},
+    {"RESTORE", restore},  {"SORT", sort_input},     {"TYPE", type_file},
+};
+
+BuiltIn find_built_in(std::string_view word) {
+    for (const auto& [name, command] : built_ins) {
+        if (same_text(word, name)) return command;
+    }
+    return nullptr;
+}
+
+bool is_drive_word(std::string_view word) {
+    return word.size() == 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
+}
+
+struct Services {
+    FileServices& files;
+    Console& console;
+    Printer& printer;
+    const std::string& program_folder;
+};
+
+// The output of a built-in goes to the screen, or whole into its output file when the command
+// has succeeded; a failed command leaves that file as it was.
+int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
+                 ConsoleText& screen) {
+    std::string input;
+    if (!line.input.empty()) {
+        const FileStatus status = read_file(services.files, line.input, input);
+        if (status != FileStatus::ok) {
+            screen.line(read_failure(status));
+            return 1;
+        }
+    }
+    std::string output;
+    Job job{services.files,
+            services.printer,
+            services.console,
+            screen,
+            line.arguments,
+            line.input.empty() ? nullptr : &input,
+            line.output.empty() ? nullptr : &output};
+    const int result = command(job);
+    if (result != 0 || line.output.empty()) return result;
+    if (replace_file(services.files, line.output, output) == 0) return 0;
+    screen.line("File creation error");
+    return 1;
+}
+
+// An outside program has the terminal to itself while it runs.
+int run_outside(Services& services, const CommandLine& line, ConsoleText& screen) {
+    const std::string path = find_program(services.files, line.word, services.program_folder);
+    if (path.empty()) {
+        screen.line("Bad command or file name");
+        return 1;
+    }
+    if (line.paged || !line.input.empty() || !line.output.empty()) {
+        screen.line("A program's input and output cannot be redirected");
+        return 1;
+    }
+    services.console.release_terminal();
+    const int status =
+        run_program(path, words_of(line.arguments), services.files.names().current_folder());
+    services.console.take_back_terminal();
+    if (status >= 0) return status;
+    screen.line("Cannot run " + line.word);
+    return 1;
+}
+
+int carry_out(Services& services, const CommandLine& line, ConsoleText& screen) {
+    if (!line.error.empty()) {
+        screen.line(line.error);
+        return 1;
+    }
+    if (line.word.empty()) return 0;
+    if (is_drive_word(line.word)) {
+        if (services.files.names().set_current_drive(line.word[0])) return 0;
+        screen.line(invalid_drive);
+        return 1;
+    }
+    if (const BuiltIn command = find_built_in(line.word)) {
+        return run_built_in(services, command, line, screen);
+    }
+    return run_outside(services, line, screen);
+}
+
+}  // namespace
+
+CommandInterpreter::CommandInterpreter(FileServices& files, Console& console, Printer& printer,
+                                       std::string program_folder)
+    : files_(files),
+      console_(console),
+      printer_(printer),
+      program_folder_(std::move(program_folder)) {}
+
+int CommandInterpreter::run(const std::string& command_line) {
+    const CommandLine line = parse_command_line(command_line);
+    ConsoleText screen(console_, line.paged);
+    Services services{files_, console_, printer_, program_folder_};
+    const int result = carry_out(services, line, screen);
+    screen.finish();
+    return result;
+}
+
+int RecordingCommandRunner::run(const std::string& command_line) {
+    lines_.push_back(command_line);
+    return next_ == nullptr ? 0 : next_->run(command_line);
+}
+
+}  // namespace varn

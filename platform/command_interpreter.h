@@ -1,0 +1,52 @@
+#pragma once
+// The DOS command interpreter of the programs. It takes the command lines they build, word for
+// word, and carries them out without any shell: CLS, drive changes ("C:"), CD, MD, DEL, SORT,
+// TYPE, PRINT, BACKUP and RESTORE inside the program; any other word runs the program it names,
+// with its arguments as an argument vector. "<name" and ">name" redirect a command's input and
+// output, and "| MORE" pages its text. Messages are those of DOS ("File not found", "Bad
+// command or file name").
+#include <string>
+#include <vector>
+
+namespace varn {
+
+class Console;
+class FileServices;
+class Printer;
+
+// The command interpreter as its callers see it; tests put a recording one in its place.
+class CommandRunner {
+  public:
+    virtual ~CommandRunner() = default;
+    // Carries out one command line: 0 when it did what it says, non-zero otherwise.
+    virtual int run(const std::string& command_line) = 0;
+};
+
+class CommandInterpreter : public CommandRunner {
+  public:
+    // Names are those of files.names(); program_folder is the host folder of the running
+    // program, where programs are looked for after the current directory.
+    CommandInterpreter(FileServices& files, Console& console, Printer& printer,
+                       std::string program_folder);
+    int run(const std::string& command_line) override;
+
+  private:
+    FileServices& files_;
+    Console& console_;
+    Printer& printer_;
+    std::string program_folder_;
+};
+
+// Keeps every command line it is given, and hands each on to next when there is one.
+class RecordingCommandRunner : public CommandRunner {
+  public:
+    explicit RecordingCommandRunner(CommandRunner* next = nullptr) : next_(next) {}
+    int run(const std::string& command_line) override;
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  private:
+    CommandRunner* next_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace varn
