@@ -153,21 +153,14 @@ TEST(ConfigurationLayout, AnyRateBitsAreCarriedUnchanged) {
     }
 }
 
-class BytesPrinter : public Printer {
-  public:
-    void write(std::string_view bytes) override { bytes_ += bytes; }
-    void end_job() override {}
-    std::string bytes_;
-};
-
 TEST(ConfigurationTexts, AcmeHeadingPrintsTheCentredPageHead) {
     const ConfigurationTexts texts = build_configuration_texts(acme_record());
     EXPECT_EQ(texts.city_line, "Springfield, IL  62701");
     EXPECT_EQ(texts.heading[0], "\x0e" + std::string(13, ' ') + "Acme Pool Care");
     EXPECT_EQ(texts.heading[0].size(), 28u);
-    BytesPrinter printer;
+    CapturePrinter printer;
     print_report_page_head(printer, texts.heading);
-    EXPECT_EQ(printer.bytes_, read_host_file(VARN_TEST_DATA "/page_head_acme.bin"));
+    EXPECT_EQ(printer.all_bytes(), read_host_file(VARN_TEST_DATA "/page_head_acme.bin"));
 }
 
 TEST(ConfigurationTexts, CentredLineHasSoInPlaceOfItsFirstBlank) {

@@ -17,13 +17,6 @@ constexpr char quarter_stops[] = {27, 68, 0, 27, 68, 20, 32, 47, 62, 0};
 static_assert(printer_code::horizontal_tab_stops<20, 32, 47, 62> ==
               std::string_view(quarter_stops, sizeof quarter_stops));
 
-class BytesPrinter : public Printer {
-  public:
-    void write(std::string_view bytes) override { bytes_ += bytes; }
-    void end_job() override {}
-    std::string bytes_;
-};
-
 const ReportHeading acme = {
     "\x0e             Acme Pool Care", "\x0e            123 Main Street",
     "\x0e                Suite 4",     "\x0e         Springfield, IL  62701",
@@ -31,17 +24,17 @@ const ReportHeading acme = {
 };
 
 TEST(ReportPageHead, PrintsTabStopsAndTheFiveHeadingLines) {
-    BytesPrinter printer;
+    CapturePrinter printer;
     print_report_page_head(printer, acme);
-    EXPECT_EQ(printer.bytes_, read_host_file(VARN_TEST_DATA "/page_head_acme.bin"));
+    EXPECT_EQ(printer.all_bytes(), read_host_file(VARN_TEST_DATA "/page_head_acme.bin"));
 }
 
 TEST(ReportPageHead, LeavesOutAnEmptyThirdLine) {
     ReportHeading lines = acme;
     lines[2].clear();
-    BytesPrinter printer;
+    CapturePrinter printer;
     print_report_page_head(printer, lines);
-    EXPECT_EQ(printer.bytes_, read_host_file(VARN_TEST_DATA "/page_head_acme_no_street2.bin"));
+    EXPECT_EQ(printer.all_bytes(), read_host_file(VARN_TEST_DATA "/page_head_acme_no_street2.bin"));
 }
 
 }  // namespace
