@@ -112,6 +112,10 @@ class Field {
     std::string painted_;
 };
 
+// Whether the binding's variable has room for a field of that many data positions: a text
+// array one more, a letter exactly one, a number at least one.
+bool binding_fits(const FieldBinding& binding, int positions);
+
 // The field of the kind its binding names.
 std::unique_ptr<Field> make_field(FieldSpec spec);
 

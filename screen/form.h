@@ -62,6 +62,9 @@ class Form : public FormSink {
 
     // Handles one key; returns the form result when the key ended the form.
     std::optional<int> handle_key(int key);
+    // The key to handle next: the one pressed to take a refused value's message away comes
+    // first, since it acts as usual.
+    int next_key();
     int current() const { return current_; }  // -1 before the editor starts
     // Makes field index current after the current field's exit check; false when refused.
     bool move_to(int index);
@@ -77,8 +80,7 @@ class Form : public FormSink {
     };
 
     void fatal(int error);
-    void start();
-    bool leave_current();
+    bool check_current();
     void enter(int index);
     void page(int direction);
     void end_with(int result);

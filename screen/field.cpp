@@ -1,0 +1,105 @@
+#include "screen/field.h"
+
+#include <algorithm>
+
+#include "screen/number_fields.h"
+#include "screen/text_fields.h"
+
+namespace varn {
+
+namespace bind {
+
+FieldBinding text(char* buffer, std::size_t capacity) {
+    return {FieldKind::text, TextBuffer{buffer, buffer ? capacity : 0}};
+}
+FieldBinding text(std::string& value) {
+    return {FieldKind::text, &value};
+}
+FieldBinding letter(char& value) {
+    return {FieldKind::letter, &value};
+}
+FieldBinding whole(std::int32_t& value) {
+    return {FieldKind::whole, &value};
+}
+FieldBinding money(std::int32_t& cents) {
+    return {FieldKind::money, &cents};
+}
+FieldBinding grouped_money(std::int32_t& cents) {
+    return {FieldKind::grouped_money, &cents};
+}
+FieldBinding decimal(float& value) {
+    return {FieldKind::decimal, &value};
+}
+FieldBinding label(int value) {
+    return {FieldKind::label, std::monostate{}, value};
+}
+
+}  // namespace bind
+
+bool binding_fits(const FieldBinding& binding, int positions) {
+    switch (binding.kind) {
+        case FieldKind::label:
+            return true;
+        case FieldKind::text:
+            if (auto* buffer = std::get_if<TextBuffer>(&binding.target))
+                return buffer->capacity >= static_cast<std::size_t>(positions) + 1;
+            return true;
+        case FieldKind::letter:
+            return positions == 1;
+        default:
+            return positions >= 1;
+    }
+}
+
+Field::Field(FieldSpec spec) : spec_(std::move(spec)) {}
+
+std::string Field::shown() const {
+    std::string picture = spec_.layout.picture;
+    const std::vector<int>& columns = spec_.layout.data_columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        picture[columns[i]] = i < text_.size() ? text_[i] : ' ';
+    return picture;
+}
+
+int Field::cursor_column() const {
+    const std::vector<int>& columns = spec_.layout.data_columns;
+    if (columns.empty()) return 0;
+    return columns[std::clamp(cursor_, 0, static_cast<int>(columns.size()) - 1)];
+}
+
+void Field::paint_from_variable() {
+    set_painted(load());
+}
+
+void Field::set_painted(std::string text) {
+    text_ = text;
+    painted_ = std::move(text);
+}
+
+void Field::write_back() {
+    if (text_ == painted_) return;
+    store(text_);
+    painted_ = text_;
+}
+
+std::unique_ptr<Field> make_field(FieldSpec spec) {
+    switch (spec.binding.kind) {
+        case FieldKind::text:
+            return std::make_unique<TextField>(std::move(spec));
+        case FieldKind::letter:
+            return std::make_unique<LetterField>(std::move(spec));
+        case FieldKind::whole:
+            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::whole);
+        case FieldKind::money:
+            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::money);
+        case FieldKind::grouped_money:
+            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::grouped_money);
+        case FieldKind::decimal:
+            return std::make_unique<DecimalField>(std::move(spec));
+        case FieldKind::label:
+            break;
+    }
+    return std::make_unique<LabelField>(std::move(spec));
+}
+
+}  // namespace varn

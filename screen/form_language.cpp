@@ -1,0 +1,341 @@
+#include "screen/form_language.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace varn {
+
+namespace {
+
+constexpr std::size_t longest_repeat = 126;
+constexpr std::size_t longest_picture = 80;
+constexpr int largest_position = 32767;
+constexpr int end_of_string = -1;
+
+// Text read up to a closing bracket; a character after "@" is taken literally.
+struct BracketText {
+    std::string text;
+    std::vector<bool> literal;
+};
+
+class Reader {
+  public:
+    Reader(std::string_view form_string, std::span<const FormArg> args, FormPen& pen,
+           FormSink& sink)
+        : string_(form_string), args_(args), pen_(pen), sink_(sink) {}
+
+    int read() {
+        for (int c = get(); c != end_of_string && !error_; c = get()) {
+            if (c == '@')
+                code();
+            else
+                literal(c);
+        }
+        if (!error_ && next_arg_ < args_.size()) fail(form_extra_arguments);
+        return error_;
+    }
+
+  private:
+    void fail(int error) {
+        if (!error_) error_ = error;
+    }
+
+    // The next character, printf conversions replaced by their text as they are met. Text
+    // brought in by a conversion is read as notation but never converted again.
+    int get() {
+        while (!error_) {
+            if (inserted_pos_ < inserted_.size())
+                return static_cast<unsigned char>(inserted_[inserted_pos_++]);
+            if (pos_ >= string_.size()) return end_of_string;
+            char c = string_[pos_++];
+            if (c != '%') return static_cast<unsigned char>(c);
+            inserted_ = convert();
+            inserted_pos_ = 0;
+        }
+        return end_of_string;
+    }
+
+    void unget(int c) {
+        if (c != end_of_string) inserted_.insert(inserted_pos_, 1, static_cast<char>(c));
+    }
+
+    const FormArg* take_arg() {
+        if (next_arg_ >= args_.size()) {
+            fail(form_missing_argument);
+            return nullptr;
+        }
+        return &args_[next_arg_++];
+    }
+
+    std::string convert() {
+        std::size_t start = pos_ - 1;
+        auto at = [&](std::string_view set) {
+            return pos_ < string_.size() && set.find(string_[pos_]) != std::string_view::npos;
+        };
+        if (at("%")) {
+            ++pos_;
+            return "%";
+        }
+        while (at("-+ #0")) ++pos_;
+        while (at("0123456789")) ++pos_;
+        if (at(".")) {
+            ++pos_;
+            while (at("0123456789")) ++pos_;
+        }
+        std::string spec(string_.substr(start, pos_ - start));
+        while (at("hlL")) ++pos_;
+        if (!at("diouxXcsfFeEgG")) {
+            fail(form_unknown_conversion);
+            return {};
+        }
+        char conversion = string_[pos_++];
+        const FormArg* arg = take_arg();
+        if (!arg) return {};
+        std::string_view ints = "dioux";
+        if (ints.find(conversion) != std::string_view::npos || conversion == 'X') {
+            if (!arg->number()) return wrong();
+            if (conversion == 'd' || conversion == 'i')
+                return format(spec + "ll" + conversion, *arg->number());
+            unsigned long long value = static_cast<std::uint32_t>(*arg->number());
+            return format(spec + "ll" + conversion, value);
+        }
+        if (conversion == 'c') {
+            if (!arg->number()) return wrong();
+            return format(spec + 'c', static_cast<int>(static_cast<unsigned char>(*arg->number())));
+        }
+        if (conversion == 's') {
+            if (!arg->text()) return wrong();
+            return format(spec + 's', std::string(*arg->text()).c_str());
+        }
+        if (!arg->real()) return wrong();
+        return format(spec + conversion, *arg->real());
+    }
+
+    std::string wrong() {
+        fail(form_wrong_argument);
+        return {};
+    }
+
+    template <typename T>
+    static std::string format(const std::string& spec, T value) {
+        int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+        if (size <= 0) return {};
+        std::string text(static_cast<std::size_t>(size) + 1, '\0');
+        std::snprintf(text.data(), text.size(), spec.c_str(), value);
+        text.pop_back();
+        return text;
+    }
+
+    void literal(int c) {
+        if (c == '\n') {
+            ++pen_.row;
+            pen_.column = 0;
+            return;
+        }
+        sink_.put_literal(pen_.row, pen_.column++, static_cast<std::uint8_t>(c), pen_.attr);
+    }
+
+    bool expect(int wanted, int error) {
+        if (get() == wanted) return true;
+        fail(error);
+        return false;
+    }
+
+    void code() {
+        int c = get();
+        switch (c) {
+            case '@':
+            case ']':
+                literal(c);
+                return;
+            case 'p':
+                if (expect('[', form_missing_bracket)) position();
+                return;
+            case 'c':
+                if (expect('[', form_missing_bracket)) attribute();
+                return;
+            case '[': {
+                BracketText repeated = repeat();
+                for (char r : repeated.text) literal(static_cast<unsigned char>(r));
+                return;
+            }
+            case 'f':
+                field();
+                return;
+            default:
+                fail(form_unknown_code);
+        }
+    }
+
+    BracketText bracket_text() {
+        BracketText read;
+        for (;;) {
+            int c = get();
+            if (c == '@') {
+                c = get();
+                if (c == end_of_string) break;
+                read.text += static_cast<char>(c);
+                read.literal.push_back(true);
+                continue;
+            }
+            if (c == end_of_string) break;
+            if (c == ']') return read;
+            read.text += static_cast<char>(c);
+            read.literal.push_back(false);
+        }
+        fail(form_unclosed_bracket);
+        return {};
+    }
+
+    static int number(std::string_view text) {
+        std::size_t first = text.find_first_not_of(' ');
+        std::size_t last = text.find_last_not_of(' ');
+        if (first == std::string_view::npos) return -1;
+        int value = 0;
+        for (char c : text.substr(first, last - first + 1)) {
+            if (c < '0' || c > '9') return -1;
+            value = value * 10 + (c - '0');
+            if (value > largest_position) return -1;
+        }
+        return value;
+    }
+
+    void position() {
+        std::string text = bracket_text().text;
+        if (error_) return;
+        std::size_t comma = text.find(',');
+        int column =
+            number(std::string_view(text).substr(comma == std::string::npos ? 0 : comma + 1));
+        int row =
+            comma == std::string::npos ? pen_.row : number(std::string_view(text).substr(0, comma));
+        if (row < 0 || column < 0) return fail(form_bad_number);
+        pen_.row = row;
+        pen_.column = column;
+    }
+
+    void attribute() {
+        int x = get();
+        if (x == end_of_string || get() != ']') return fail(form_unclosed_bracket);
+        pen_.attr = static_cast<std::uint8_t>(x);
+    }
+
+    // "n,s]" after "@[": n copies of s.
+    BracketText repeat() {
+        std::string count;
+        for (int c = get(); c != ','; c = get()) {
+            if (c == end_of_string || c == ']') {
+                fail(form_repeat_without_comma);
+                return {};
+            }
+            count += static_cast<char>(c);
+        }
+        int n = number(count);
+        if (n < 0) {
+            fail(form_bad_number);
+            return {};
+        }
+        BracketText copies;
+        BracketText once = bracket_text();
+        if (error_) return {};
+        if (static_cast<std::size_t>(n) * once.text.size() > longest_repeat) {
+            fail(form_repeat_too_long);
+            return {};
+        }
+        for (int i = 0; i < n; ++i) {
+            copies.text += once.text;
+            copies.literal.insert(copies.literal.end(), once.literal.begin(), once.literal.end());
+        }
+        return copies;
+    }
+
+    void field() {
+        FieldSpec spec;
+        int texts = 0;
+        for (int c = get(); c != '['; c = get()) {
+            if (c == 'p') {
+                spec.display_only = true;
+            } else if (c == 'd') {
+                texts = 1;
+                int n = get();
+                if (n >= '0' && n <= '9')
+                    texts = std::max(n - '0', 1);
+                else
+                    unget(n);
+            } else {
+                return fail(c == end_of_string ? form_missing_bracket : form_unknown_code);
+            }
+        }
+        picture(spec.layout);
+        if (error_) return;
+        const FormArg* arg = take_arg();
+        if (!arg) return;
+        if (!arg->binding()) return fail(form_wrong_argument);
+        spec.binding = *arg->binding();
+        for (int i = 0; i < texts; ++i) {
+            arg = take_arg();
+            if (!arg) return;
+            if (!arg->text()) return fail(form_wrong_argument);
+            if (i == 0) spec.description = *arg->text();
+            if (i == 1) spec.check = *arg->text();
+        }
+        int positions = static_cast<int>(spec.layout.data_columns.size());
+        if (!binding_fits(spec.binding, positions)) return fail(form_field_too_small);
+        spec.layout.row = pen_.row;
+        spec.layout.column = pen_.column;
+        pen_.column += static_cast<int>(spec.layout.picture.size());
+        sink_.add_field(std::move(spec));
+    }
+
+    // Up to its "]": "#" is a data position, "@[n,s]" n copies of s, "@x" a literal x.
+    void picture(FieldLayout& layout) {
+        auto add = [&](char c, bool data) {
+            if (data) layout.data_columns.push_back(static_cast<int>(layout.picture.size()));
+            layout.picture += c;
+        };
+        for (;;) {
+            int c = get();
+            if (c == end_of_string) return fail(form_unclosed_bracket);
+            if (c == ']') break;
+            if (c != '@') {
+                add(static_cast<char>(c), c == '#');
+                continue;
+            }
+            c = get();
+            if (c == end_of_string) return fail(form_unclosed_bracket);
+            if (c != '[') {
+                add(static_cast<char>(c), false);
+                continue;
+            }
+            BracketText repeated = repeat();
+            for (std::size_t i = 0; i < repeated.text.size(); ++i)
+                add(repeated.text[i], repeated.text[i] == '#' && !repeated.literal[i]);
+        }
+        if (layout.picture.size() > longest_picture) fail(form_picture_too_long);
+    }
+
+    std::string_view string_;
+    std::span<const FormArg> args_;
+    FormPen& pen_;
+    FormSink& sink_;
+    std::size_t pos_ = 0;
+    std::size_t next_arg_ = 0;
+    std::string inserted_;
+    std::size_t inserted_pos_ = 0;
+    int error_ = form_ok;
+};
+
+}  // namespace
+
+int read_form_string(std::string_view form_string, std::span<const FormArg> args, FormPen& pen,
+                     FormSink& sink) {
+    return Reader(form_string, args, pen, sink).read();
+}
+
+std::string form_error_message(int error, int form_string) {
+    return "Screen kit: Error Number " + std::to_string(error) + " in form string " +
+           std::to_string(form_string) + ".";
+}
+
+}  // namespace varn
