@@ -1,6 +1,6 @@
 #pragma once
 // The failure box and the numbered messages. Every numbered message begins with its code;
-// The failure box shows it under the general failure text until the operator presses Esc.
+// the failure box shows it under the general failure text until the operator presses Esc.
 // E1004 and W1000 are notices instead, removed by any key.
 #include <string_view>
 
@@ -16,7 +16,7 @@ inline constexpr std::string_view general_failure =
     "can not solve the problem, then write or call Brackenfold for support.\n"
     "                            To continue";
 
-// Main.hlp cannot be opened at start-up.
+// MAIN.HLP cannot be opened at start-up.
 inline constexpr std::string_view e1000 =
     "E1000\nI attempted to open the MAIN.HLP file and could not find it.\nIf it is not located in "
     "the same directory as the program you will have to re-install it.";
@@ -78,11 +78,11 @@ inline constexpr std::string_view w1000 =
 }  // namespace messages
 
 // The message in a notice, the general failure text in a message box above it until Esc,
-// Then the notice removed. The notice the caller had up is gone afterwards.
+// then the notice removed. The notice the caller had up is gone afterwards.
 void report_failure(Popups& popups, std::string_view text);
 
 // The notices of a failed year-end restore (E1004) and of a missing history file (W1000),
-// Each until any key.
+// each until any key.
 void show_e1004(Popups& popups);
 void show_w1000(Popups& popups);
 
