@@ -1,0 +1,360 @@
+#include "platform/command_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_names.h"
+#include "platform/file_services.h"
+#include "platform/key_codes.h"
+#include "platform/printer.h"
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TempFolder;
+using testing::write_host_file;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Keeps what the commands show; pauses and terminal hand-overs are marked in line.
+class CaptureConsole : public Console {
+  public:
+    void write_line(std::string_view line) override { shown.emplace_back(line); }
+    void clear() override { shown.push_back("<CLS>"); }
+    int wait_key() override {
+        shown.push_back("<KEY>");
+        if (keys.empty()) return key::space;
+        const int next = keys.front();
+        keys.pop_front();
+        return next;
+    }
+    int rows() const override { return screen_rows; }
+    void release_terminal() override { shown.push_back("<RELEASE>"); }
+    void take_back_terminal() override { shown.push_back("<TAKE BACK>"); }
+
+    Lines shown;
+    std::deque<int> keys;
+    int screen_rows = 25;
+};
+
+class CommandInterpreterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(folder / "C/$$DATA");
+        fs::create_directories(folder / "bin");
+    }
+
+    std::string c(const std::string& relative) const { return folder / ("C/" + relative); }
+
+    // A program that writes its arguments, one a line, and its current folder beside the test
+    // folder's root, then ends with status.
+    void write_program(const std::string& path, int status = 0) const {
+        write_host_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + folder / "args" +
+                                  "'\npwd > '" + folder / "cwd" + "'\nexit " +
+                                  std::to_string(status) + "\n");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    int run(const std::string& line) { return commands.run(line); }
+
+    // Every path below host_folder, relative to it, sorted.
+    Lines tree_of(const std::string& host_folder) const {
+        Lines found;
+        for (const auto& entry : fs::recursive_directory_iterator(host_folder)) {
+            found.push_back(fs::relative(entry.path(), host_folder).string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempFolder folder;
+    DosNames names{folder / "C", {{'C', folder / "C"}, {'A', folder / "A"}}};
+    std::unique_ptr<FileServices> files = make_host_file_services(names);
+    CaptureConsole console;
+    CapturePrinter printer;
+    CommandInterpreter commands{*files, console, printer, folder / "bin"};
+};
+
+const std::string unsorted_index =
+    "000000001Smith John\r\n000000002Smit Al\r\n000000003Smith Jo\r\n";
+const std::string sorted_by_name =
+    "000000002Smit Al\r\n000000003Smith Jo\r\n000000001Smith John\r\n";
+
+TEST_F(CommandInterpreterTest, SortLinesOfTheProgramsMakeTheirFiles) {
+    const struct {
+        const char* line;
+        const char* made;  // the host file expected, below C
+        std::string expected;
+        Lines tree;  // everything below C afterwards
+    } cases[] = {
+        {"SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >INDXSRTD",
+         "INDXSRTD",
+         sorted_by_name,
+         {"$$DATA", "$$DATA/CUSTINDX.DAT", "INDXSRTD"}},
+        {"SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >indxsrtd ",
+         "INDXSRTD",
+         sorted_by_name,
+         {"$$DATA", "$$DATA/CUSTINDX.DAT", "INDXSRTD"}},
+        {"SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT  >C:\\$$DATA\\SORTOUT.DAT  ",
+         "$$DATA/SORTOUT.DAT",
+         sorted_by_name,
+         {"$$DATA", "$$DATA/CUSTINDX.DAT", "$$DATA/SORTOUT.DAT", "INDXSRTD"}},
+        {"SORT /+10<c:\\$$data\\custindx.dat>INDXSRTD",
+         "INDXSRTD",
+         sorted_by_name,
+         {"$$DATA", "$$DATA/CUSTINDX.DAT", "INDXSRTD"}},
+        {"sort <C:\\$$DATA\\CUSTINDX.DAT >outsort.dat",
+         "outsort.dat",
+         unsorted_index,
+         {"$$DATA", "$$DATA/CUSTINDX.DAT", "INDXSRTD", "outsort.dat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove_all(this->c(""));
+        fs::create_directories(this->c("$$DATA"));
+        write_host_file(this->c("$$DATA/CUSTINDX.DAT"), unsorted_index);
+        write_host_file(this->c("INDXSRTD"), "old");
+        EXPECT_EQ(run(c.line), 0);
+        EXPECT_EQ(read_host_file(this->c(c.made)), c.expected);
+        EXPECT_EQ(tree_of(this->c("")), c.tree);
+    }
+    EXPECT_TRUE(console.shown.empty());
+}
+
+TEST_F(CommandInterpreterTest, SortWithoutOutputRedirectionShowsTheLines) {
+    write_host_file(c("IN"), "b\r\na\r\n");
+    EXPECT_EQ(run("SORT <IN"), 0);
+    EXPECT_EQ(console.shown, (Lines{"a", "b"}));
+}
+
+TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"SORT /+10 <NOFILE >OUT", "File not found"},
+        {"SORT /+10 <", "Syntax error"},
+        {"SORT /+10 <IN >", "Syntax error"},
+        {"SORT <IN <IN >OUT", "Syntax error"},
+        {"SORT <IN >>OUT", "Syntax error"},
+        {"<IN >OUT", "Syntax error"},
+        {"SORT /+0 <IN >OUT", "Invalid switch - /+0"},
+        {"SORT /R <IN >OUT", "Invalid switch - /R"},
+        {"SORT >OUT", "Required parameter missing"},
+    };
+    write_host_file(c("IN"), "b\na\n");
+    write_host_file(c("OUT"), "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        console.shown.clear();
+        EXPECT_NE(run(c.line), 0);
+        EXPECT_EQ(console.shown, (Lines{c.message}));
+        EXPECT_EQ(read_host_file(this->c("OUT")), "old");
+    }
+    EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
+}
+
+TEST_F(CommandInterpreterTest, DirectoryRecoveryMakesTheDataDirectory) {
+    fs::create_directories(c("VARNBILL"));
+    ASSERT_TRUE(names.change_directory("C:\\VARNBILL"));
+    ASSERT_TRUE(names.set_current_drive('A'));
+    fs::remove(c("$$DATA"));
+
+    for (const char* line : {"C:", "cd\\", "md C:\\$$DATA ", "cd C:\\VARNBILL "}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run(line), 0);
+    }
+    EXPECT_TRUE(fs::is_directory(c("$$DATA")));
+    EXPECT_EQ(names.current_drive(), 'C');
+    EXPECT_EQ(names.current_folder(), folder / "C/VARNBILL");
+    EXPECT_TRUE(console.shown.empty());
+
+    EXPECT_EQ(run("CD"), 0);
+    EXPECT_EQ(run("cd.."), 0);
+    EXPECT_EQ(run("cd A:"), 0);
+    EXPECT_NE(run("md C:\\$$DATA "), 0);
+    EXPECT_NE(run("cd C:\\NOWHERE"), 0);
+    EXPECT_NE(run("Q:"), 0);
+    EXPECT_EQ(console.shown, (Lines{"C:\\VARNBILL", "A:\\", "Unable to create directory",
+                                    "Invalid directory", "Invalid drive specification"}));
+    EXPECT_EQ(names.current_folder(), folder / "C");
+    EXPECT_EQ(names.current_drive(), 'C');
+}
+
+TEST_F(CommandInterpreterTest, DelDeletesMatchingFilesOnly) {
+    for (const char* name : {"000001.CUR", "000002.cur", "93000001.HIS", "93000002.his",
+                             "94000001.HIS", "93month.end", "92MONTH.END"}) {
+        write_host_file(c("$$DATA/") + name, name);
+    }
+    fs::create_directories(c("$$DATA/93999999.HIS"));
+
+    const struct {
+        const char* line;
+        int result;
+        Lines shown;
+    } steps[] = {
+        {"DEL C:\\$$DATA\\000001.CUR", 0, {}},
+        {"DEL C:\\$$DATA\\000002.CUR", 0, {}},
+        {"DEL C:\\$$DATA\\000001.CUR", 1, {"File not found"}},
+        {"del C:\\$$DATA\\93??????.HIS", 0, {}},
+        {"DEL C:\\$$DATA\\*.end", 0, {}},
+        {"del C:\\$$DATA\\89??????.HIS", 1, {"File not found"}},
+        {"DEL C:\\$$DATA", 1, {"Access denied"}},
+        {"DEL C:\\$$DATA\\", 1, {"Access denied"}},
+        {"DEL", 1, {"Required parameter missing"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        console.shown.clear();
+        EXPECT_EQ(run(step.line) != 0, step.result != 0);
+        EXPECT_EQ(console.shown, step.shown);
+    }
+    EXPECT_EQ(tree_of(c("$$DATA")), (Lines{"93999999.HIS", "94000001.HIS"}));
+}
+
+TEST_F(CommandInterpreterTest, TypeShowsTextLinesUpToCtrlZ) {
+    write_host_file(c("README"), "one\r\ntwo\n\tthree\x1a after the end\r\n");
+    EXPECT_EQ(run("type readme"), 0);
+    EXPECT_EQ(console.shown, (Lines{"one", "two", "\tthree"}));
+
+    console.shown.clear();
+    EXPECT_NE(run("TYPE TUTORIAL.DOC"), 0);
+    EXPECT_NE(run("TYPE $$DATA"), 0);
+    EXPECT_EQ(console.shown, (Lines{"File not found", "Access denied"}));
+}
+
+TEST_F(CommandInterpreterTest, MorePausesAfterEveryScreenful) {
+    std::string text;
+    Lines expected;
+    for (int n = 1; n <= 60; ++n) {
+        text += "line " + std::to_string(n) + "\r\n";
+        expected.push_back("line " + std::to_string(n));
+        if (n == 24 || n == 48) {
+            expected.push_back("-- More --");
+            expected.push_back("<KEY>");
+        }
+    }
+    write_host_file(c("README"), text);
+    EXPECT_EQ(run("type readme | more"), 0);
+    EXPECT_EQ(console.shown, expected);
+}
+
+TEST_F(CommandInterpreterTest, MoreCountsWrappedRowsAndStopsAtCtrlC) {
+    console.screen_rows = 5;  // four rows of text a screen
+    const std::string wide(100, 'w');
+    write_host_file(c("DOC"), "a\n" + wide + "\nb\nc\nd\ne\nf\ng\nh\n");
+    console.keys = {key::resize, key::space, 3};
+    EXPECT_EQ(run("TYPE DOC |MORE"), 0);
+    EXPECT_EQ(console.shown, (Lines{"a", wide, "b", "-- More --", "<KEY>", "<KEY>", "c", "d", "e",
+                                    "f", "-- More --", "<KEY>"}));
+}
+
+TEST_F(CommandInterpreterTest, PrintQueuesTheFileAsOneJob) {
+    const std::string bytes(
+        "\x1b"
+        "E"
+        "Upgrade history\r\n\f\x1a\0end",
+        25);
+    write_host_file(c("HISTORY.DOC"), bytes);
+    EXPECT_EQ(run("Print history.doc | more"), 0);
+    EXPECT_EQ(printer.jobs(), (Lines{bytes}));
+    EXPECT_EQ(console.shown, (Lines{"C:\\history.doc is currently being printed"}));
+
+    console.shown.clear();
+    EXPECT_NE(run("Print packing.lst | more"), 0);
+    EXPECT_EQ(console.shown, (Lines{"File not found"}));
+    EXPECT_EQ(printer.jobs().size(), 1u);
+}
+
+TEST_F(CommandInterpreterTest, ClsAndUnknownCommands) {
+    EXPECT_EQ(run("CLS"), 0);
+    EXPECT_EQ(run("   "), 0);
+    for (const char* line : {"FOOBAR", "cdx", "type readme | sort", "VARN*"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(run(line), 0);
+    }
+    EXPECT_EQ(console.shown, (Lines{"<CLS>", "Bad command or file name", "Bad command or file name",
+                                    "Bad command or file name", "Bad command or file name"}));
+}
+
+TEST_F(CommandInterpreterTest, ProgramBesideTheRunningOneGetsTheTerminal) {
+    write_program(folder / "bin/varnbill", 255);
+    EXPECT_EQ(run("VARNBILL"), 255);
+    EXPECT_EQ(console.shown, (Lines{"<RELEASE>", "<TAKE BACK>"}));
+    EXPECT_EQ(read_host_file(folder / "args"), "\n");
+    EXPECT_EQ(read_host_file(folder / "cwd"), folder / "C\n");
+}
+
+TEST_F(CommandInterpreterTest, UpdateRunsFromTheDisketteWithItsTwoArguments) {
+    fs::create_directories(folder / "A");
+    write_program(folder / "A/update");
+    EXPECT_EQ(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
+    EXPECT_EQ(read_host_file(folder / "args"), "C:\\VARNBILL\\\nC:\\$$DATA\\\n");
+
+    fs::remove(folder / "A/update");
+    EXPECT_NE(run("b:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
+    EXPECT_NE(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
+}
+
+TEST_F(CommandInterpreterTest, ProgramsThatCannotRun) {
+    write_host_file(c("NOTEXEC"), "#!/bin/sh\n");
+    write_program(folder / "bin/varnbill");
+    for (const char* line : {"NOTEXEC", "NOPROG x", "VARNBILL >OUT", "VARNBILL | MORE"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(run(line), 0);
+    }
+    EXPECT_EQ(console.shown, (Lines{"Bad command or file name", "Bad command or file name",
+                                    "A program's input and output cannot be redirected",
+                                    "A program's input and output cannot be redirected"}));
+    EXPECT_FALSE(fs::exists(folder / "args"));
+}
+
+TEST_F(CommandInterpreterTest, ShellCharactersInNamesAreJustNames) {
+    write_program(folder / "bin/varnbill");
+    EXPECT_EQ(run("VARNBILL $(touch pwned) ;touch pwned 'a b' \"q\" `touch pwned` && x"), 0);
+    EXPECT_EQ(read_host_file(folder / "args"),
+              "$(touch\npwned)\n;touch\npwned\n'a\nb'\n\"q\"\n`touch\npwned`\n&&\nx\n");
+
+    const std::string odd = "my data;$(touch pwned) 'q'";
+    fs::create_directories(c(odd));
+    write_host_file(c(odd + "/in \"x\".txt"), "b\na\n");
+    EXPECT_EQ(run("SORT <C:\\" + odd + "\\in \"x\".txt >C:\\" + odd + "\\out;rm -rf ~.txt"), 0);
+    EXPECT_EQ(read_host_file(c(odd + "/out;rm -rf ~.txt")), "a\nb\n");
+    EXPECT_EQ(run("DEL C:\\" + odd + "\\in \"x\".txt"), 0);
+    EXPECT_EQ(tree_of(c(odd)), (Lines{"out;rm -rf ~.txt"}));
+
+    for (const std::string& place : {folder.path(), c(""), folder / "bin", c(odd)}) {
+        EXPECT_FALSE(fs::exists(place + "/pwned")) << place;
+    }
+}
+
+TEST_F(CommandInterpreterTest, BackupAndRestoreLinesOfThePrograms) {
+    write_host_file(c("$$DATA/CUSTOMER.DAT"), std::string("\x34\x12\0data", 7));
+    EXPECT_EQ(run("BACKUP C:\\$$DATA\\*.* A:"), 0);
+    write_host_file(c("$$DATA/CUSTOMER.DAT"), "changed");
+    console.shown.clear();
+    EXPECT_EQ(run("restore A: C:\\$$DATA\\*.*"), 0);
+    EXPECT_EQ(read_host_file(c("$$DATA/CUSTOMER.DAT")), std::string("\x34\x12\0data", 7));
+    EXPECT_EQ(console.shown,
+              (Lines{"*** Restoring files from drive A: ***", "C:\\$$DATA\\CUSTOMER.DAT"}));
+}
+
+TEST_F(CommandInterpreterTest, RecordingRunnerKeepsLinesAndHandsThemOn) {
+    RecordingCommandRunner recorder(&commands);
+    EXPECT_EQ(recorder.run("CLS"), 0);
+    EXPECT_NE(recorder.run("FOOBAR"), 0);
+    EXPECT_EQ(recorder.lines(), (Lines{"CLS", "FOOBAR"}));
+    EXPECT_EQ(console.shown, (Lines{"<CLS>", "Bad command or file name"}));
+}
+
+}  // namespace
+}  // namespace varn
