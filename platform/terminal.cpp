@@ -2,12 +2,14 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -179,6 +181,13 @@ void put_back_signal_handlers(const SignalActions& previous) {
         sigaction(handled_signals[i], &previous[i], nullptr);
 }
 
+// After a failed read: whether the terminal hung up, rather than the read being interrupted.
+bool terminal_hung_up() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) < 0) return errno != EINTR;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 [[noreturn]] void terminal_lost() {
     std::raise(SIGHUP);
     std::exit(EXIT_FAILURE);  // when hangups are ignored
@@ -214,6 +223,13 @@ void use_utf8_characters() {
     if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
         return;
     std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Sends a sequence curses does not send itself, at once.
+void send(const char* sequence) {
+    if (sequence == nullptr) return;
+    putp(sequence);
+    std::fflush(stdout);
 }
 
 // The code curses gives a key from an extended terminfo name, defining one when it has none.
@@ -272,11 +288,10 @@ class CursesTerminal : public Terminal {
     int read_key() override {
         for (;;) {
             wint_t character = 0;
-            errno = 0;
             const int kind = get_wch(&character);
             if (kind == ERR) {
-                if (errno == EINTR) continue;
-                terminal_lost();
+                if (terminal_hung_up()) terminal_lost();
+                continue;
             }
             std::optional<int> key;
             if (kind == KEY_CODE_YES) {
@@ -299,12 +314,14 @@ class CursesTerminal : public Terminal {
     void suspend() override {
         if (!plan.active) return;
         plan.active = 0;
+        suspended_ = true;
         reset_cursor_style();
         endwin();
     }
 
     void resume() override {
-        if (plan.active) return;
+        if (!suspended_) return;
+        suspended_ = false;
         plan.active = 1;
         shown_shape_.reset();
         repaint();
@@ -358,14 +375,14 @@ class CursesTerminal : public Terminal {
         // A blinking underline, or a blinking block for the half-height block of Insert.
         if (cursor_style_ != nullptr) {
             curs_set(1);
-            putp(tiparm(cursor_style_, shape == CursorShape::half_block ? 1 : 3));
+            send(tiparm(cursor_style_, shape == CursorShape::half_block ? 1 : 3));
         } else {
             curs_set(shape == CursorShape::half_block ? 2 : 1);
         }
     }
 
     void reset_cursor_style() {
-        if (cursor_style_ != nullptr && shown_shape_) putp(capability("Se"));
+        if (cursor_style_ != nullptr && shown_shape_) send(capability("Se"));
     }
 
     // Draws the last image whole, after a resize or an outside program.
@@ -455,6 +472,7 @@ class CursesTerminal : public Terminal {
     int ctrl_right_ = -1;
     std::optional<ScreenImage> last_;
     std::optional<CursorShape> shown_shape_;
+    bool suspended_ = false;
 };
 
 }  // namespace

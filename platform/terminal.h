@@ -48,7 +48,8 @@ class Terminal {
 std::unique_ptr<Terminal> open_terminal();
 
 // Puts the user's terminal back at once, as it was before open_terminal. Safe to call from a
-// signal handler, an exit hook or a fatal-error path, and more than once.
+// signal handler, an exit hook or a fatal-error path, and more than once. The terminal
+// object is not used again after it, only ended.
 void restore_terminal();
 
 // The parts of the terminal that need no terminal.
