@@ -32,19 +32,21 @@ class Terminal {
     // Sends the cells that changed since the last show.
     virtual void show(const ScreenImage& image) = 0;
     // Waits for a key. key::resize comes after the terminal changed size and the last image
-    // was shown again in the new size.
+    // was shown again in the new size. When the terminal goes away the program ends as on a
+    // hangup.
     virtual int read_key() = 0;
     virtual void beep() = 0;
-    // Hands the terminal to an outside program, and takes it back with everything repainted.
+    // Hands the terminal to an outside program with the user's modes, and takes it back with
+    // everything repainted. While it is away, show only keeps the image for resume.
     virtual void suspend() = 0;
     virtual void resume() = 0;
 };
 
-// Takes over the terminal on standard input and output: from here until the terminal object
-// ends, and on every way out of the program (normal exit, restore_terminal, SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT, SIGABRT), the user's terminal is put back as it was. Ctrl+C is an ordinary
-// key, so the keyboard cannot stop the program halfway through writing a record. Null when
-// there is no terminal to take. One at a time.
+// Takes over the terminal on standard input and output. The user's terminal is put back as
+// it was when the object ends and on every other way out: exit, restore_terminal, and SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT or SIGABRT, which then end the program with their default action.
+// Ctrl+C is an ordinary key, so the keyboard cannot stop the program halfway through writing
+// a record. Null when there is no terminal to take, or one is already open.
 std::unique_ptr<Terminal> open_terminal();
 
 // Puts the user's terminal back at once, as it was before open_terminal. Safe to call from a
