@@ -1,0 +1,174 @@
+#include "screen/form_language.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "screen/form.h"
+
+namespace varn {
+namespace {
+
+struct Recorder : FormSink {
+    void put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) override {
+        cells[{row, column}] = Cell{ch, attr};
+    }
+    void add_field(FieldSpec spec) override { fields.push_back(std::move(spec)); }
+
+    // The characters of one row from a column, up to the first column never written.
+    std::string text(int row, int column) const {
+        std::string s;
+        for (auto it = cells.find({row, column});
+             it != cells.end() && it->first.first == row && it->first.second == column;
+             ++it, ++column)
+            s += static_cast<char>(it->second.ch);
+        return s;
+    }
+
+    std::uint8_t attr(int row, int column) { return cells[{row, column}].attr; }
+
+    std::map<std::pair<int, int>, Cell> cells;
+    std::vector<FieldSpec> fields;
+};
+
+int read(Recorder& sink, FormPen& pen, std::string_view s, std::initializer_list<FormArg> args) {
+    return read_form_string(s, std::span<const FormArg>(args.begin(), args.size()), pen, sink);
+}
+
+TEST(FormLanguageTest, LiteralsPositionsAndAttributesCarryAcrossStrings) {
+    Recorder sink;
+    FormPen pen;
+    ASSERT_EQ(read(sink, pen, "@c[1]@[5, ]", {}), form_ok);
+    ASSERT_EQ(read(sink, pen, "@p[%d]%s.@c[\x13]\n", {1, "TI"}), form_ok);
+    ASSERT_EQ(read(sink, pen, "@[3,\xB0]\n", {}), form_ok);
+    ASSERT_EQ(read(sink, pen, "@p[ 20,30]@c[\a]%s\n", {"legend"}), form_ok);
+    ASSERT_EQ(read(sink, pen, "@p[30]@@x@]#", {}), form_ok);
+    EXPECT_EQ(sink.text(0, 0), " TI. ");
+    EXPECT_EQ(sink.attr(0, 0), '1');
+    EXPECT_EQ(sink.text(1, 0), "\xB0\xB0\xB0");
+    EXPECT_EQ(sink.attr(1, 0), 0x13);
+    EXPECT_EQ(sink.text(20, 30), "legend");
+    EXPECT_EQ(sink.attr(20, 30), 7);
+    EXPECT_EQ(sink.text(21, 30), "@x]#");
+    EXPECT_EQ(pen.row, 21);
+    EXPECT_EQ(pen.column, 34);
+}
+
+TEST(FormLanguageTest, ConversionsFormatLikePrintfAndTheirTextIsNotation) {
+    Recorder sink;
+    FormPen pen;
+    ASSERT_EQ(read(sink, pen, "%5.2f|%ld|%c|%%|%-4s|%x|%s",
+                   {3.14159, 123456789L, 'Z', "ab", 255, "@p[3,1]%d"}),
+              form_ok);
+    EXPECT_EQ(sink.text(0, 0), " 3.14|123456789|Z|%|ab  |ff|");
+    EXPECT_EQ(sink.text(3, 1), "%d");  // brought-in text is read as notation, never converted
+}
+
+TEST(FormLanguageTest, FieldsTakeTheirArgumentsInOrder) {
+    Recorder sink;
+    FormPen pen;
+    std::int32_t cents = 0;
+    char year[3] = "";
+    char letter = 'Y';
+    ASSERT_EQ(read(sink, pen, "@p[13,24]@fd2[@[8,#]]%s",
+                   {bind::money(cents), "Service charge", "(0,999999)", "after"}),
+              form_ok);
+    ASSERT_EQ(read(sink, pen, "@p[1,1]@fd[ ## ]@fpd[@#@[2,#]]@fd2p[#]@fp[#]",
+                   {bind::text(year), "Like 88", bind::text(year), "", bind::letter(letter), "d",
+                    "c", bind::letter(letter)}),
+              form_ok);
+    ASSERT_EQ(sink.fields.size(), 5u);
+    const FieldSpec& money = sink.fields[0];
+    EXPECT_EQ(money.layout.row, 13);
+    EXPECT_EQ(money.layout.column, 24);
+    EXPECT_EQ(money.layout.picture, "########");
+    EXPECT_EQ(money.layout.data_columns.size(), 8u);
+    EXPECT_EQ(money.binding.kind, FieldKind::money);
+    EXPECT_EQ(money.description, "Service charge");
+    EXPECT_EQ(money.check, "(0,999999)");
+    EXPECT_FALSE(money.display_only);
+    EXPECT_EQ(sink.text(13, 32), "after");  // the position follows the picture
+
+    EXPECT_EQ(sink.fields[1].layout.picture, " ## ");
+    EXPECT_EQ(sink.fields[1].layout.data_columns, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sink.fields[1].description, "Like 88");
+    EXPECT_EQ(sink.fields[2].layout.column, 5);
+    EXPECT_EQ(sink.fields[2].layout.data_columns, (std::vector<int>{1, 2}));  // "@#" is literal
+    EXPECT_TRUE(sink.fields[2].display_only);
+    EXPECT_TRUE(sink.fields[3].display_only);
+    EXPECT_EQ(sink.fields[3].check, "c");
+    EXPECT_TRUE(sink.fields[4].display_only);
+    EXPECT_EQ(sink.fields[4].description, "");
+}
+
+TEST(FormLanguageTest, PictureWithLiteralTextAroundItsDataPositions) {
+    Recorder sink;
+    FormPen pen;
+    char choice[5] = "";
+    char start = 'N';
+    ASSERT_EQ(read(sink, pen, "@p[2,8]@fd[@[11, ]Print ONE / ALL / NONE accounts : ####]",
+                   {bind::text(choice), "d"}),
+              form_ok);
+    ASSERT_EQ(read(sink, pen, "@p[4,2]@fd[Do you want to start with a certain customer Y/N : #  ]",
+                   {bind::letter(start), "d"}),
+              form_ok);
+    EXPECT_EQ(sink.fields[0].layout.picture.size(), 49u);
+    EXPECT_EQ(sink.fields[0].layout.data_columns, (std::vector<int>{45, 46, 47, 48}));
+    EXPECT_EQ(sink.fields[1].layout.data_columns, (std::vector<int>{51}));
+}
+
+struct ErrorCase {
+    const char* form_string;
+    int error;
+};
+
+class FormErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FormErrorTest, MalformedStringsAreReported) {
+    Recorder sink;
+    FormPen pen;
+    std::int32_t number = 0;
+    char small[3] = "";
+    const ErrorCase& c = GetParam();
+    std::string text = c.form_string;
+    std::vector<FormArg> args;
+    if (text.find("@f[###]") != std::string::npos) args.push_back(bind::text(small));
+    if (text.find("@f[#]") != std::string::npos) args.push_back("not a binding");
+    if (text.find("%d") != std::string::npos && c.error == form_wrong_argument)
+        args.push_back("text");
+    if (c.error == form_extra_arguments) args.push_back(number);
+    EXPECT_EQ(read_form_string(text, args, pen, sink), c.error) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FormErrorTest,
+    ::testing::Values(
+        ErrorCase{"ab@x", form_unknown_code}, ErrorCase{"@", form_unknown_code},
+        ErrorCase{"@fq[#]", form_unknown_code}, ErrorCase{"@p5", form_missing_bracket},
+        ErrorCase{"@c7", form_missing_bracket}, ErrorCase{"@f", form_missing_bracket},
+        ErrorCase{"@[5 x]", form_repeat_without_comma}, ErrorCase{"@[127,a]", form_repeat_too_long},
+        ErrorCase{"@[63,ab]", form_ok}, ErrorCase{"@[64,ab]", form_repeat_too_long},
+        ErrorCase{"@f[@[81,#]]", form_picture_too_long}, ErrorCase{"%q", form_unknown_conversion},
+        ErrorCase{"%n", form_unknown_conversion}, ErrorCase{"%d", form_missing_argument},
+        ErrorCase{"%d", form_wrong_argument}, ErrorCase{"@f[#]", form_wrong_argument},
+        ErrorCase{"@p[1,2", form_unclosed_bracket}, ErrorCase{"@c[ab]", form_unclosed_bracket},
+        ErrorCase{"@p[a]", form_bad_number}, ErrorCase{"@f[###]", form_field_too_small},
+        ErrorCase{"plain", form_extra_arguments}));
+
+TEST(FormLanguageTest, FormStopsTheProgramWithTheErrorAndTheStringsOrdinal) {
+    ScriptedKeys keys;
+    TextScreen screen(keys);
+    screen.set_fatal_error([](const std::string& message) { throw std::runtime_error(message); });
+    Form form(screen);
+    form.add("@p[1,1]fine");
+    try {
+        form.add("@p[2,2]@z");
+        FAIL() << "a malformed form string was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Screen kit: Error Number 1 in form string 2.");
+    }
+}
+
+}  // namespace
+}  // namespace varn
