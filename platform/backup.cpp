@@ -158,11 +158,12 @@ int restore_files(FileServices& files, char drive, std::string_view pattern, con
         return 1;
     }
     report("*** Restoring files from drive " + std::string{drive, ':'} + " ***");
-    if (!files.exists(folder)) files.make_directory(folder);
     int result = 0;
     for (const Record& record : matching) {
         if (record.set != newest) continue;
         const std::string original = record.folder + record.name;
+        // A lost folder is made again under the name it was backed up from.
+        if (!files.exists(record.folder)) files.make_directory(record.folder);
         std::string bytes;
         if (read_file(files, set_folder(drive, newest) + '\\' + record.name, bytes) !=
                 FileStatus::ok ||
