@@ -51,6 +51,7 @@ std::vector<std::string> Window::title_lines() const {
 void Window::place(int row, int column) {
     top_ = row + top_margin();
     left_ = column + left_margin();
+    placed_ = true;
 }
 
 void Window::set_size(int height, int width) {
@@ -168,12 +169,12 @@ void Window::draw_frame() {
             draw_box(double_frame);
             return;
         case FrameStyle::help:
-            screen_.fill(frame_row(), left_, 1, width_, ' ', frame_attr_);
-            screen_.put_text(frame_row(), left_, title_.substr(0, width_), frame_attr_);
-            draw_rule(top_ - 1, horizontal, horizontal);
-            draw_rule(top_ + height_, horizontal, horizontal);
-            screen_.fill(top_ + height_ + 1, left_, 1, width_, ' ', frame_attr_);
-            screen_.put_text(top_ + height_ + 1, left_, key_line_.substr(0, width_), frame_attr_);
+            screen_.fill(frame_row(), left(), 1, width_, ' ', frame_attr_);
+            screen_.put_text(frame_row(), left(), title_.substr(0, width_), frame_attr_);
+            draw_rule(top() - 1, horizontal, horizontal);
+            draw_rule(top() + height_, horizontal, horizontal);
+            screen_.fill(top() + height_ + 1, left(), 1, width_, ' ', frame_attr_);
+            screen_.put_text(top() + height_ + 1, left(), key_line_.substr(0, width_), frame_attr_);
             return;
         case FrameStyle::form:
         case FrameStyle::list:
@@ -185,26 +186,26 @@ void Window::draw_frame() {
     for (const std::string& line : lines)
         screen_.put_text(row++, frame_column() + 1, line.substr(0, inner_width()), frame_attr_);
     if (!lines.empty()) draw_rule(row, 0xC3, 0xB6);
-    for (int r = top_; r < top_ + height_; ++r) screen_.put(r, left_ - 1, vertical, frame_attr_);
-    if (frame_ == FrameStyle::form) draw_rule(top_ + height_, 0xC3, 0xB6);
+    for (int r = top(); r < top() + height_; ++r) screen_.put(r, left() - 1, vertical, frame_attr_);
+    if (frame_ == FrameStyle::form) draw_rule(top() + height_, 0xC3, 0xB6);
 }
 
 void Window::put(int row, int column, std::uint8_t ch, std::uint8_t attr) {
     if (row < 0 || row >= height_ || column < 0 || column >= width_) return;
-    screen_.put(top_ + row, left_ + column, ch, attr);
+    screen_.put(top() + row, left() + column, ch, attr);
 }
 
 void Window::clear_area() {
-    screen_.fill(top_, left_, height_, width_, ' ', attributes_.window);
+    screen_.fill(top(), left(), height_, width_, ' ', attributes_.window);
 }
 
 void Window::place_cursor(int row, int column) {
-    screen_.set_cursor(top_ + row, left_ + column);
+    screen_.set_cursor(top() + row, left() + column);
 }
 
 void Window::set_prompt(std::string_view text) {
     if (!has_prompt_line()) return;
-    int row = top_ + height_ + 1;
+    int row = top() + height_ + 1;
     int column = frame_column() + 1;
     screen_.fill(row, column, 1, inner_width(), ' ', frame_attr_);
     screen_.put_text(row, column, text.substr(0, inner_width()), frame_attr_);
@@ -214,8 +215,8 @@ void Window::set_scroll_markers(bool rows_above, bool rows_below) {
     if (!has_title_area(frame_)) return;
     std::uint8_t first = rows_above ? marker_up : ' ';
     std::uint8_t last = rows_below ? marker_down : ' ';
-    screen_.put(top_, left_ - 2, first, frame_attr_);
-    if (height_ > 1 || rows_below) screen_.put(top_ + height_ - 1, left_ - 2, last, frame_attr_);
+    screen_.put(top(), left() - 2, first, frame_attr_);
+    if (height_ > 1 || rows_below) screen_.put(top() + height_ - 1, left() - 2, last, frame_attr_);
 }
 
 }  // namespace varn

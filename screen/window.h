@@ -53,13 +53,13 @@ class Window {
     bool sized() const { return sized_; }
 
     // Field area on the screen.
-    int top() const { return top_; }
-    int left() const { return left_; }
+    int top() const { return placed_ ? top_ : top_margin(); }  // unplaced: the frame at 0,0
+    int left() const { return placed_ ? left_ : left_margin(); }
     int height() const { return height_; }
     int width() const { return width_; }
     // The whole window, frame included.
-    int frame_row() const { return top_ - top_margin(); }
-    int frame_column() const { return left_ - left_margin(); }
+    int frame_row() const { return top() - top_margin(); }
+    int frame_column() const { return left() - left_margin(); }
     int frame_height() const { return height_ + top_margin() + bottom_margin(); }
     int frame_width() const { return width_ + left_margin() + right_margin(); }
     bool has_prompt_line() const { return frame_ == FrameStyle::form; }
@@ -99,6 +99,7 @@ class Window {
     int left_ = 0;
     int height_ = 1;
     int width_ = 1;
+    bool placed_ = false;
     bool sized_ = false;
     bool open_ = false;
     int saved_row_ = 0;
