@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "screen/form.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
@@ -69,15 +71,17 @@ class Menu {
 
   private:
     struct Entry {
-        std::string label;
-        std::string description;
         std::unique_ptr<Menu> submenu;
         MenuAction action;
         int number = 0;
     };
 
+    void arrange(int row, int column);
+    std::optional<int> pick();
+    std::optional<int> read_choice();
+
     TextScreen& screen_;
-    MenuStyle style_;
+    Form form_;  // one label field per entry
     std::vector<Entry> entries_;
     std::string title_;
     int help_number_ = 0;

@@ -1,0 +1,124 @@
+#include "screen/menu.h"
+
+#include <algorithm>
+#include <new>
+
+#include "screen/popups.h"
+
+namespace varn {
+
+namespace {
+
+constexpr int narrowest_menu = 20;
+// Rows kept free below a menu: its separator, prompt line and bottom frame row, and one more.
+constexpr int rows_below_menu = 4;
+
+}  // namespace
+
+Menu::Menu(TextScreen& screen, const MenuList& list, MenuStyle style)
+    : screen_(screen), form_(screen, {style.entry, style.entry, style.current}) {
+    for (const MenuItem& item : list) {
+        if (item.label.empty()) {
+            title_ = item.description;
+            help_number_ = item.number;
+            break;
+        }
+        int row = entry_count();
+        form_.add_field(label_field(row, 0, item.label, item.number, item.description));
+        form_.put_literal(row, static_cast<int>(item.label.size()), ' ', style.entry);
+        std::unique_ptr<Menu> submenu;
+        if (!item.submenu.empty()) submenu = std::make_unique<Menu>(screen, item.submenu, style);
+        entries_.push_back({std::move(submenu), item.action, item.number});
+    }
+    form_.window().set_frame(style.frame_style, style.frame);
+    form_.window().set_title(title_);
+}
+
+Menu::~Menu() = default;
+
+Menu* Menu::submenu(int entry) const {
+    if (entry < 0 || entry >= entry_count()) return nullptr;
+    return entries_[entry].submenu.get();
+}
+
+int Menu::run(int row, int column, int first_entry) {
+    if (entries_.empty()) return 0;
+    if (first_entry >= 0 && first_entry < entry_count()) highlighted_ = first_entry;
+    arrange(row, column);
+    for (;;) {
+        std::optional<int> chosen = pick();
+        if (!chosen) return 0;
+        const Entry& entry = entries_[*chosen];
+        if (entry.submenu) {
+            if (int result = entry.submenu->run(row, column); result != 0) return result;
+        } else if (entry.action) {
+            if (int result = entry.action(); result != 0) return result;
+        } else {
+            return entry.number;
+        }
+    }
+}
+
+void Menu::arrange(int row, int column) {
+    Window& window = form_.window();
+    int height = std::max(std::min(entry_count(), screen_rows - row - rows_below_menu), 1);
+    window.set_size(height, std::max(form_.columns(), narrowest_menu));
+    window.place(row, column);
+}
+
+// Shows the menu until an entry is chosen (its index) or Esc (nothing), then takes it off the
+// screen. A menu without memory to show it counts as left with Esc.
+std::optional<int> Menu::pick() {
+    try {
+        HiddenCursor cursor(screen_);
+        form_.show();
+        form_.move_to(highlighted_);
+        std::optional<int> chosen = read_choice();
+        highlighted_ = form_.current();
+        form_.close();
+        return chosen;
+    } catch (const std::bad_alloc&) {
+        form_.close();
+        return std::nullopt;
+    }
+}
+
+std::optional<int> Menu::read_choice() {
+    int count = entry_count();
+    for (;;) {
+        int pressed = screen_.read_key();
+        int current = form_.current();
+        switch (pressed) {
+            case key::down:
+                form_.move_to((current + 1) % count);
+                break;
+            case key::up:
+                form_.move_to((current + count - 1) % count);
+                break;
+            case key::home:
+                form_.move_to(0);
+                break;
+            case key::end:
+                form_.move_to(count - 1);
+                break;
+            case key::pgdn:
+            case key::pgup:
+                form_.handle_key(pressed);
+                break;
+            case key::enter:
+                return current;
+            case key::esc:
+                return std::nullopt;
+            case key::f1:
+                screen_.show_help(help_number_, current + 1);
+                break;
+            default:
+                if (int found = next_field_with_initial(form_, current, pressed); found >= 0) {
+                    form_.move_to(found);
+                    return found;
+                }
+        }
+    }
+}
+
+}  // namespace varn

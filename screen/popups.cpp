@@ -1,0 +1,297 @@
+#include "screen/popups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "screen/wrap.h"
+
+namespace varn {
+
+namespace {
+
+constexpr int default_wrap_width = 20;
+constexpr int largest_default_height = 10;
+constexpr int largest_default_width = 20;
+constexpr std::string_view press_esc = "Press ESC";
+
+int wrap_width(const PopupPlacement& placement) {
+    return placement.width > 0 ? placement.width : default_wrap_width;
+}
+
+// The rows of a wrapped text and the extent they use: up to the last row holding a character
+// and the longest row.
+struct TextBlock {
+    std::vector<std::string> rows;
+    int height = 0;
+    int width = 0;
+};
+
+TextBlock block_of(std::string_view text) {
+    TextBlock block;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        block.rows.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (int r = 0; r < static_cast<int>(block.rows.size()); ++r) {
+        int length = static_cast<int>(block.rows[r].size());
+        if (length > 0) block.height = r + 1;
+        block.width = std::max(block.width, length);
+    }
+    return block;
+}
+
+int centred(int given, int screen_size, int frame_size) {
+    if (given >= 0) return given;
+    return std::max(0, screen_size / 2 - frame_size / 2);
+}
+
+// Frame, size (given, or the content's up to the default limits), title, then the place, so
+// that a centred window counts its title rows.
+void arrange(Window& window, const PopupPlacement& placement, int content_height, int content_width,
+             std::string_view title = {}) {
+    window.set_attributes({placement.attr, placement.attr, placement.attr});
+    window.set_frame(placement.frame, placement.attr);
+    int height = placement.height > 0 ? placement.height
+                                      : std::clamp(content_height, 1, largest_default_height);
+    int width =
+        placement.width > 0 ? placement.width : std::clamp(content_width, 1, largest_default_width);
+    window.set_size(height, width);
+    window.set_title(title);
+    window.place(centred(placement.row, screen_rows, window.frame_height()),
+                 centred(placement.column, screen_columns, window.frame_width()));
+}
+
+void draw_rows(Window& window, const std::vector<std::string>& rows, std::uint8_t attr,
+               int first_row = 0, int first_column = 0) {
+    for (int r = 0; r < window.height(); ++r) {
+        int row = first_row + r;
+        if (row >= static_cast<int>(rows.size())) break;
+        const std::string& text = rows[row];
+        for (int c = first_column; c < static_cast<int>(text.size()); ++c)
+            window.put(r, c - first_column, static_cast<std::uint8_t>(text[c]), attr);
+    }
+}
+
+char initial(std::string_view text) {
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return 0;
+}
+
+std::uint8_t swapped_halves(std::uint8_t attr) {
+    return static_cast<std::uint8_t>((attr << 4) | (attr >> 4));
+}
+
+}  // namespace
+
+HiddenCursor::HiddenCursor(TextScreen& screen)
+    : screen_(screen),
+      shape_(screen.cursor_shape()),
+      row_(screen.cursor_row()),
+      column_(screen.cursor_column()) {
+    screen.set_cursor_shape(CursorShape::hidden);
+}
+
+HiddenCursor::~HiddenCursor() {
+    screen_.set_cursor(row_, column_);
+    screen_.set_cursor_shape(shape_);
+}
+
+FieldSpec label_field(int row, int column, std::string_view picture, int value,
+                      std::string_view description) {
+    FieldSpec spec;
+    spec.layout.row = row;
+    spec.layout.column = column;
+    spec.layout.picture = picture;
+    spec.binding = bind::label(value);
+    spec.description = description;
+    return spec;
+}
+
+int next_field_with_initial(const Form& form, int current, int pressed) {
+    int count = form.field_count();
+    if (!key::is_printable(pressed) || count == 0) return -1;
+    char wanted = initial(std::string(1, static_cast<char>(pressed)));
+    if (wanted == 0) return -1;
+    for (int step = 1; step <= count; ++step) {
+        int i = ((current + step) % count + count) % count;
+        if (initial(form.field(i).picture()) == wanted) return i;
+    }
+    return -1;
+}
+
+Popups::Popups(TextScreen& screen) : screen_(screen) {}
+
+Popups::~Popups() = default;
+
+void Popups::message_box(std::string_view text, const PopupPlacement& placement) {
+    try {
+        std::vector<std::string> lines = wrap_lines(text, wrap_width(placement));
+        std::size_t longest = 0;
+        for (const std::string& line : lines) longest = std::max(longest, line.size());
+        std::size_t column = longest < 12 ? 0 : longest / 2 - 5;
+        TextBlock block = block_of(wrap_text(text, wrap_width(placement)) + "\n" +
+                                   std::string(column, ' ') + std::string(press_esc));
+        Window window(screen_);
+        arrange(window, placement, block.height, block.width);
+        HiddenCursor cursor(screen_);
+        window.open();
+        draw_rows(window, block.rows, placement.attr);
+        while (screen_.read_key() != key::esc) {
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory for the box, it counts as left at once.
+    }
+}
+
+void Popups::notice(std::string_view text, const PopupPlacement& placement) {
+    remove_notice();
+    if (text.empty()) return;
+    try {
+        TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
+        auto window = std::make_unique<Window>(screen_);
+        arrange(*window, placement, block.height, block.width);
+        // The cursor stays hidden after the notice: the program's own output goes on at the
+        // cursor while a notice is up, so its place is not put back.
+        screen_.set_cursor_shape(CursorShape::hidden);
+        window->open();
+        draw_rows(*window, block.rows, placement.attr);
+        notice_ = std::move(window);
+        screen_.refresh();
+    } catch (const std::bad_alloc&) {
+        // Without memory the notice is simply not shown.
+    }
+}
+
+void Popups::remove_notice() {
+    notice_.reset();
+}
+
+bool Popups::notice_shown() const {
+    return notice_ != nullptr;
+}
+
+void Popups::notice_until_key(std::string_view text, const PopupPlacement& placement) {
+    notice(text, placement);
+    screen_.read_key();
+    remove_notice();
+}
+
+int Popups::pick_list(std::string_view title, std::span<const std::string_view> choices,
+                      const PopupPlacement& placement, int help_chapter) {
+    if (choices.empty()) return 0;
+    try {
+        Form form(screen_);
+        for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+            std::string_view choice = choices[i];
+            int after = 1 + static_cast<int>(choice.size());
+            form.put_literal(i, 0, ' ', placement.attr);
+            form.add_field(label_field(i, 1, choice, i + 1));
+            form.put_literal(i, after, ' ', placement.attr);
+        }
+        arrange(form.window(), placement, form.rows(), form.columns(), title);
+        form.window().set_attributes(
+            {placement.attr, placement.attr, swapped_halves(placement.attr)});
+        HiddenCursor cursor(screen_);
+        form.show();
+        form.move_to(0);
+        for (;;) {
+            int pressed = screen_.read_key();
+            int current = form.current();
+            switch (pressed) {
+                case key::enter:
+                    return current + 1;
+                case key::esc:
+                    return 0;
+                case key::home:
+                    form.move_to(0);
+                    break;
+                case key::end:
+                    form.move_to(form.field_count() - 1);
+                    break;
+                case key::up:
+                case key::down:
+                case key::pgup:
+                case key::pgdn:
+                    form.handle_key(pressed);
+                    break;
+                case key::f1:
+                    if (help_chapter != 0) screen_.show_help(help_chapter, current + 1);
+                    break;
+                default:
+                    if (int found = next_field_with_initial(form, current, pressed); found >= 0)
+                        form.move_to(found);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+bool Popups::ask_yes_no(std::string_view question) {
+    const std::string_view choices[] = {yes_choice, no_choice};
+    PopupPlacement placement{
+        .row = -1, .column = 30, .height = 6, .width = 40, .frame = FrameStyle::list};
+    return pick_list(question, choices, placement) == 1;
+}
+
+void Popups::text_window(std::string_view title, std::string_view text,
+                         const PopupPlacement& placement, int help_chapter) {
+    try {
+        TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
+        Window window(screen_);
+        arrange(window, placement, block.height, block.width, title);
+        int last_top = std::max(block.height - window.height(), 0);
+        int last_column = std::max(block.width - window.width(), 0);
+        int top = 0;
+        int column = 0;
+        HiddenCursor cursor(screen_);
+        window.open();
+        for (int pressed = 0; pressed != key::esc;) {
+            window.clear_area();
+            draw_rows(window, block.rows, placement.attr, top, column);
+            window.set_scroll_markers(top > 0, top < last_top);
+            pressed = screen_.read_key();
+            switch (pressed) {
+                case key::down:
+                case key::up:
+                    top += pressed == key::down ? 1 : -1;
+                    break;
+                case key::pgdn:
+                case key::pgup:
+                    top += pressed == key::pgdn ? window.height() : -window.height();
+                    break;
+                case key::home:
+                    top = 0;
+                    break;
+                case key::end:
+                    top = last_top;
+                    break;
+                case key::right:
+                case key::left:
+                    column += pressed == key::right ? 5 : -5;
+                    break;
+                case key::ctrl_right:
+                    column = last_column;
+                    break;
+                case key::ctrl_left:
+                    column = 0;
+                    break;
+                case key::f1:
+                    if (help_chapter != 0) screen_.show_help(help_chapter, 0);
+                    break;
+            }
+            top = std::clamp(top, 0, last_top);
+            column = std::clamp(column, 0, last_column);
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory for the window, it counts as left at once.
+    }
+}
+
+}  // namespace varn
