@@ -1,17 +1,21 @@
 #pragma once
 // The help file MAIN.HLP and the loaded help: its index and the one page held in memory.
 //
-// The file is read line by line with a line buffer of 100 bytes, as the help always was: a line
-// holds at most 97 characters before its CR LF, and the rest of a longer line is read as the
-// next line (99 bytes at a time; see LineReader). Its sections, in order:
+// The file is read line by line with a line buffer of 100 bytes: a line holds at most 97
+// characters before its CR LF, and the rest of a longer line is read as the next line, 99 bytes
+// at a time (see LineReader). Its sections, in order:
 //   preamble  any lines, up to and including the first line beginning with "%%"
 //   index     "chapter,paragraph:page" lines, up to and including the next "%%" line
 //   gap       any lines before the first page marker
 //   pages     a marker line "." and the page number, a title line, then text lines up to the
 //             next line beginning with "." or the end of the file
+// Every line of a page longer than one character, piece of a longer line or not, has its last
+// two characters (the CR LF) stored as one LF. The index table holds 16-bit page numbers: an
+// entry's page outside 1..65535 counts as none.
+//
 // Page markers are located lazily: loading finds the first page of the index's range, and
 // reading a page not yet located reads on from the last marker located, recording every marker
-// it passes. A page number's first marker is the one kept.
+// it passes, so pages are found in any order. A page number's first marker is the one kept.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +35,7 @@ class HelpFile {
     // Chapters times paragraphs the index table may hold; a larger index is memory short.
     static constexpr long max_index_entries = 65536;
 
+    // Results of load: index_unfinished when the file ends before its second "%%" line.
     enum LoadResult { loaded_ok = 0, no_memory = 1, no_file_or_loaded = 2, index_unfinished = 3 };
 
     // Loads the index of the open help file, which the loaded help keeps for the run. On any
@@ -49,8 +54,8 @@ class HelpFile {
     // (paragraph 0); 0 when there is none or no help is loaded.
     int choose_page(int chapter, int paragraph) const;
 
-    // Makes page N the current page, reading its title and text unless it is already held.
-    // false when the file has no such page; the page held before is kept then.
+    // Makes the page current, reading its title and text unless it is held already. false when
+    // the file has no such page; the page held before stays then.
     bool read_page(int page);
     int current_page() const { return current_page_; }
     // The title line without its line end.
@@ -65,6 +70,7 @@ class HelpFile {
     int load_index();
     template <typename Visit>
     bool read_index(Visit visit);
+    // Reads on for markers up to the first one for a page from low to high; false at the end.
     bool locate(int low, int high);
 
     std::optional<LineReader> lines_;
