@@ -1,0 +1,139 @@
+#include "screen/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/form.h"
+
+namespace varn {
+namespace {
+
+class TextFieldTest : public ::testing::Test {
+  protected:
+    TextFieldTest() : screen(keys), form(screen) {}
+
+    void open(std::string_view form_string, std::initializer_list<FormArg> args) {
+        form.add(form_string, args);
+        form.window().set_frame(FrameStyle::form);
+        form.show();
+        ASSERT_TRUE(form.move_to(0));
+    }
+
+    void press(std::initializer_list<int> pressed) {
+        for (int k : pressed) form.handle_key(k);
+    }
+    void type(std::string_view text) {
+        for (char c : text) form.handle_key(static_cast<unsigned char>(c));
+    }
+    int end_with_esc() {
+        std::optional<int> result = form.handle_key(key::esc);
+        form.write_back();
+        return result.value_or(-1);
+    }
+
+    ScriptedKeys keys;
+    TextScreen screen;
+    Form form;
+};
+
+TEST_F(TextFieldTest, OverwritingPastTheValueFillsTheGapWithBlanks) {
+    char name[41] = "abcdefghij";
+    open("@f[@[40,#]]", {bind::text(name)});
+    for (int i = 0; i < 14; ++i) press({key::right});
+    EXPECT_EQ(form.field(0).cursor(), 14);
+    type("x");
+    EXPECT_EQ(end_with_esc(), 0);
+    EXPECT_STREQ(name, "abcdefghij    x");
+}
+
+TEST_F(TextFieldTest, InsertModePushesCharactersRightAndDropsTheLast) {
+    char code[5] = "abcd";
+    screen.set_cursor_shape(CursorShape::hidden);
+    open("@f[####]", {bind::text(code)});
+    EXPECT_EQ(screen.cursor_shape(), CursorShape::underline);
+    press({key::right, key::insert});
+    EXPECT_EQ(screen.cursor_shape(), CursorShape::half_block);
+    type("XY");
+    EXPECT_EQ(form.field(0).value_text(), "aXYb");
+    EXPECT_EQ(screen.cursor_column(), 3 + 3);  // field area at column 3, third position
+    end_with_esc();
+    EXPECT_STREQ(code, "aXYb");
+    EXPECT_EQ(screen.cursor_shape(), CursorShape::hidden);  // the shape the field found
+    EXPECT_TRUE(screen.insert_on());  // the keyboard's state outlives the form
+}
+
+TEST_F(TextFieldTest, CursorKeysBackspaceAndDelete) {
+    std::string text = "hello";
+    open("@f[########]", {bind::text(text)});
+    press({key::backspace});  // nothing on the first position
+    EXPECT_EQ(form.field(0).value_text(), "hello");
+    press({key::end});
+    EXPECT_EQ(form.field(0).cursor(), 5);
+    press({key::backspace, key::left, key::left, key::del});
+    EXPECT_EQ(form.field(0).value_text(), "hel");
+    press({key::home, key::del});
+    EXPECT_EQ(form.field(0).value_text(), "el");
+    type("abcdefgh");
+    EXPECT_EQ(form.field(0).cursor(), 7);  // stays on the last position
+    press({key::end, key::right});
+    EXPECT_EQ(form.field(0).cursor(), 7);
+    end_with_esc();
+    EXPECT_EQ(text, "abcdefgh");
+}
+
+TEST_F(TextFieldTest, AValueLongerThanTheFieldIsKeptUnlessEdited) {
+    std::string kept = "a value longer than eight";
+    open("@f[########]", {bind::text(kept)});
+    EXPECT_EQ(form.field(0).shown(), "a value ");
+    end_with_esc();
+    EXPECT_EQ(kept, "a value longer than eight");
+}
+
+TEST_F(TextFieldTest, PictureLiteralsAreNeverTypedOver) {
+    char year[3] = "93";
+    open("@fd[ ## ]", {bind::text(year), "Like 88 for 1988"});
+    EXPECT_EQ(form.field(0).shown(), " 93 ");
+    type("889");
+    EXPECT_EQ(form.field(0).shown(), " 89 ");
+    end_with_esc();
+    EXPECT_STREQ(year, "89");
+}
+
+TEST_F(TextFieldTest, LetterKeepsItsCaseAndIsTakenWhenLeft) {
+    char active = 'N';
+    char quit = '\0';
+    open("@f[#]@f[#]@fp[#]", {bind::letter(active), bind::letter(quit), bind::letter(active)});
+    EXPECT_EQ(form.field(1).shown(), " ");  // NUL shows as a blank
+    type("xy");
+    EXPECT_EQ(form.field(0).value_text(), "y");
+    EXPECT_EQ(form.field(0).cursor(), 0);
+    press({key::down});
+    EXPECT_EQ(active, 'y');
+    EXPECT_EQ(form.field(2).shown(), "y");  // the display-only copy is kept up to date
+    EXPECT_EQ(form.handle_key(key::enter), 2);
+    form.write_back();
+    EXPECT_EQ(quit, '\0');  // an empty value leaves the variable as it was
+}
+
+TEST_F(TextFieldTest, LetterBackspaceAndDeleteLeaveABlank) {
+    char answer = 'Y';
+    open("@f[#]", {bind::letter(answer)});
+    press({key::backspace});
+    EXPECT_EQ(form.field(0).value_text(), " ");
+    type("q");
+    press({key::del});
+    end_with_esc();
+    EXPECT_EQ(answer, ' ');
+}
+
+TEST_F(TextFieldTest, WrongVariablesAreReportedWhenTheFormIsBuilt) {
+    screen.set_fatal_error([](const std::string& message) { throw std::runtime_error(message); });
+    char small[4] = "";
+    char letter = 'a';
+    EXPECT_THROW(form.add("@f[####]", {bind::text(small)}), std::runtime_error);
+    EXPECT_THROW(form.add("@f[##]", {bind::letter(letter)}), std::runtime_error);
+    EXPECT_THROW(form.add("@f[##]", {"text"}), std::runtime_error);
+    EXPECT_EQ(form.field_count(), 0);
+}
+
+}  // namespace
+}  // namespace varn
