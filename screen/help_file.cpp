@@ -73,7 +73,7 @@ void store_line_end(std::string& line) {
 
 int HelpFile::load(std::unique_ptr<File> file, int text_limit) {
     if (!file || loaded()) return no_file_or_loaded;
-    int result = no_memory;
+    int result;
     try {
         lines_.emplace(std::move(file), line_buffer_size);
         text_limit_ = text_limit;
@@ -113,8 +113,7 @@ int HelpFile::load_index() {
             return;
         }
         const bool valid = entry.page >= 1 && entry.page <= largest_page_number;
-        index_[static_cast<std::size_t>((entry.chapter - 1) * (largest_paragraph_ + 1) +
-                                        entry.paragraph)] =
+        index_[slot(entry.chapter, entry.paragraph)] =
             static_cast<std::uint16_t>(valid ? entry.page : 0);
     });
     if (!again) return index_unfinished;
@@ -153,7 +152,11 @@ int HelpFile::index_page(int chapter, int paragraph) const {
         paragraph > largest_paragraph_) {
         return 0;
     }
-    return index_[static_cast<std::size_t>((chapter - 1) * (largest_paragraph_ + 1) + paragraph)];
+    return index_[slot(chapter, paragraph)];
+}
+
+std::size_t HelpFile::slot(int chapter, int paragraph) const {
+    return static_cast<std::size_t>((chapter - 1) * (largest_paragraph_ + 1) + paragraph);
 }
 
 int HelpFile::choose_page(int chapter, int paragraph) const {

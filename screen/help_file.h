@@ -72,6 +72,7 @@ class HelpFile {
     bool read_index(Visit visit);
     // Reads on for markers up to the first one for a page from low to high; false at the end.
     bool locate(int low, int high);
+    std::size_t slot(int chapter, int paragraph) const;  // a pair inside the table
 
     std::optional<LineReader> lines_;
     int text_limit_ = default_text_limit;
