@@ -50,15 +50,15 @@ FieldBinding label(int value = 0);
 struct FieldLayout {
     int row = 0;
     int column = 0;
-    std::string picture;            // data positions hold '#'
-    std::vector<int> data_columns;  // picture columns of the data positions, in order
+    std::string picture{};            // data positions hold '#'
+    std::vector<int> data_columns{};  // picture columns of the data positions, in order
 };
 
 struct FieldSpec {
     FieldLayout layout;
     FieldBinding binding{FieldKind::label, {}};
-    std::string description;
-    std::string check;
+    std::string description{};
+    std::string check{};
     bool display_only = false;
 };
 

@@ -28,7 +28,7 @@ struct Placement {
     FrameStyle frame = FrameStyle::form;
     int height = 0;
     int width = 0;
-    std::string_view title;
+    std::string_view title{};
 };
 
 class Form : public FormSink {
