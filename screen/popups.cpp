@@ -66,13 +66,13 @@ void arrange(Window& window, const PopupPlacement& placement, int content_height
 }
 
 void draw_rows(Window& window, const std::vector<std::string>& rows, std::uint8_t attr,
-               int first_row = 0, int first_column = 0) {
+               int first_row = 0) {
     for (int r = 0; r < window.height(); ++r) {
         int row = first_row + r;
         if (row >= static_cast<int>(rows.size())) break;
         const std::string& text = rows[row];
-        for (int c = first_column; c < static_cast<int>(text.size()); ++c)
-            window.put(r, c - first_column, static_cast<std::uint8_t>(text[c]), attr);
+        for (int c = 0; c < static_cast<int>(text.size()); ++c)
+            window.put(r, c, static_cast<std::uint8_t>(text[c]), attr);
     }
 }
 
@@ -243,18 +243,18 @@ bool Popups::ask_yes_no(std::string_view question) {
 void Popups::text_window(std::string_view title, std::string_view text,
                          const PopupPlacement& placement, int help_chapter) {
     try {
+        // Wrapped to the window's width, no line is wider than the window: the sideways keys
+        // have nothing to scroll.
         TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
         Window window(screen_);
         arrange(window, placement, block.height, block.width, title);
         int last_top = std::max(block.height - window.height(), 0);
-        int last_column = std::max(block.width - window.width(), 0);
         int top = 0;
-        int column = 0;
         HiddenCursor cursor(screen_);
         window.open();
         for (int pressed = 0; pressed != key::esc;) {
             window.clear_area();
-            draw_rows(window, block.rows, placement.attr, top, column);
+            draw_rows(window, block.rows, placement.attr, top);
             window.set_scroll_markers(top > 0, top < last_top);
             pressed = screen_.read_key();
             switch (pressed) {
@@ -272,22 +272,11 @@ void Popups::text_window(std::string_view title, std::string_view text,
                 case key::end:
                     top = last_top;
                     break;
-                case key::right:
-                case key::left:
-                    column += pressed == key::right ? 5 : -5;
-                    break;
-                case key::ctrl_right:
-                    column = last_column;
-                    break;
-                case key::ctrl_left:
-                    column = 0;
-                    break;
                 case key::f1:
                     if (help_chapter != 0) screen_.show_help(help_chapter, 0);
                     break;
             }
             top = std::clamp(top, 0, last_top);
-            column = std::clamp(column, 0, last_column);
         }
     } catch (const std::bad_alloc&) {
         // Without memory for the window, it counts as left at once.

@@ -1,0 +1,61 @@
+#pragma once
+// What the screen tests of pop-ups, menus and help look at: a patterned screen to prove that a
+// window put back every cell it covered, and keys that take a picture of the screen each time
+// a key is asked for, so a test sees what was shown while the window waited.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace varn::testing {
+
+// Every cell a different character and attribute from its neighbours.
+inline void draw_pattern(TextScreen& screen) {
+    for (int r = 0; r < screen_rows; ++r)
+        for (int c = 0; c < screen_columns; ++c) {
+            int i = r * screen_columns + c;
+            screen.restore(r, c,
+                           Cell{static_cast<std::uint8_t>(33 + i % 94),
+                                static_cast<std::uint8_t>(i * 7 % 256)});
+        }
+}
+
+inline bool same_cells(const ScreenImage& a, const ScreenImage& b) {
+    return a.chars == b.chars && a.attrs == b.attrs;
+}
+
+inline std::string text_at(const ScreenImage& image, int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c)
+        text += static_cast<char>(image.chars[row * screen_columns + c]);
+    return text;
+}
+
+inline std::uint8_t attr_at(const ScreenImage& image, int row, int column) {
+    return image.attrs[row * screen_columns + column];
+}
+
+class WatchedKeys : public KeySource {
+  public:
+    void watch(const TextScreen& screen) { screen_ = &screen; }
+    void press(std::initializer_list<int> keys) { keys_.press(keys); }
+    void type(std::string_view text) { keys_.type(text); }
+    std::size_t remaining() const { return keys_.remaining(); }
+
+    int next_key() override {
+        if (screen_) shots.push_back(screen_->image());
+        return keys_.next_key();
+    }
+
+    std::vector<ScreenImage> shots;  // the screen as it was when each key was asked for
+
+  private:
+    ScriptedKeys keys_;
+    const TextScreen* screen_ = nullptr;
+};
+
+}  // namespace varn::testing
