@@ -36,7 +36,29 @@ FieldBinding label(int value) {
 
 }  // namespace bind
 
+namespace {
+
+bool target_matches(const FieldBinding& binding) {
+    const auto& target = binding.target;
+    switch (binding.kind) {
+        case FieldKind::label:
+            return true;
+        case FieldKind::text:
+            if (auto* value = std::get_if<std::string*>(&target)) return *value != nullptr;
+            return std::holds_alternative<TextBuffer>(target);
+        case FieldKind::letter:
+            return std::get_if<char*>(&target) && *std::get_if<char*>(&target);
+        case FieldKind::decimal:
+            return std::get_if<float*>(&target) && *std::get_if<float*>(&target);
+        default:
+            return std::get_if<std::int32_t*>(&target) && *std::get_if<std::int32_t*>(&target);
+    }
+}
+
+}  // namespace
+
 bool binding_fits(const FieldBinding& binding, int positions) {
+    if (!target_matches(binding)) return false;
     switch (binding.kind) {
         case FieldKind::label:
             return true;

@@ -112,8 +112,8 @@ class Field {
     std::string painted_;
 };
 
-// Whether the binding's variable has room for a field of that many data positions: a text
-// array one more, a letter exactly one, a number at least one.
+// Whether the binding holds a variable of its kind with room for a field of that many data
+// positions: a text array one more, a letter exactly one, a number at least one.
 bool binding_fits(const FieldBinding& binding, int positions);
 
 // The field of the kind its binding names.

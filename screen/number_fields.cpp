@@ -16,6 +16,15 @@ bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
+// The number of a run of digits; none when it has more digits than a 64-bit number holds.
+std::optional<long long> digits_value(std::string digits, bool negative) {
+    if (digits.empty()) return std::nullopt;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (digits.size() > 18) return std::nullopt;
+    long long value = std::stoll(digits);
+    return negative ? -value : value;
+}
+
 // A bound of a range: only digits and "-" count; none at all means no bound.
 std::optional<long long> parse_bound(std::string_view text) {
     bool negative = false;
@@ -27,13 +36,9 @@ std::optional<long long> parse_bound(std::string_view text) {
             digits += c;
     }
     if (digits.empty()) return std::nullopt;
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    if (digits.size() > 18) {
-        return negative ? std::numeric_limits<long long>::min()
-                        : std::numeric_limits<long long>::max();
-    }
-    long long value = std::stoll(digits);
-    return negative ? -value : value;
+    std::optional<long long> value = digits_value(digits, negative);
+    if (value) return value;
+    return negative ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
 }
 
 std::string group_thousands(const std::string& digits) {
@@ -99,11 +104,7 @@ std::optional<long long> number_value(std::string_view text) {
         else if (c != ' ' && c != '.' && c != ',')
             return std::nullopt;
     }
-    if (digits.empty()) return std::nullopt;
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    if (digits.size() > 18) return std::nullopt;
-    long long value = std::stoll(digits);
-    return negative ? -value : value;
+    return digits_value(digits, negative);
 }
 
 CalculatorField::CalculatorField(FieldSpec spec, NumberStyle style)

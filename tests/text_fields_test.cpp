@@ -132,6 +132,10 @@ TEST_F(TextFieldTest, WrongVariablesAreReportedWhenTheFormIsBuilt) {
     EXPECT_THROW(form.add("@f[####]", {bind::text(small)}), std::runtime_error);
     EXPECT_THROW(form.add("@f[##]", {bind::letter(letter)}), std::runtime_error);
     EXPECT_THROW(form.add("@f[##]", {"text"}), std::runtime_error);
+    std::int32_t number = 0;
+    FieldBinding mismatched{FieldKind::letter, &number};
+    EXPECT_THROW(form.add("@f[#]", {mismatched}), std::runtime_error);
+    EXPECT_EQ(number, 0);
     EXPECT_EQ(form.field_count(), 0);
 }
 
