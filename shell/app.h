@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/dates.h"
+#include "customers/customer_state.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
@@ -48,6 +49,11 @@ struct App {
     ConfigurationTexts configuration_texts{};  // rebuilt whenever the record changes
     std::string history_year{};                // year of the opening balances: "93", or "94"
     std::int16_t december = 0;                 // 1 when the next month is January
+
+    // The customer record in memory, the current and last customer numbers and the handles on
+    // CUSTOMER.DAT and CUSTINDX.DAT.
+    CustomerState customers{};
+    IndexState customer_index{};
 };
 
 }  // namespace varn
