@@ -21,7 +21,8 @@
 
 namespace varn {
 
-// Where and how a form is shown; a height or width of 0 takes the form's extent.
+// Where and how a form is shown: the frame's top-left corner; a height or width of 0 takes
+// the form's extent. The title is set after placing, so it grows the frame upward.
 struct Placement {
     int row = 0;
     int column = 0;

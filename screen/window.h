@@ -70,6 +70,8 @@ class Window {
     // next open.
     void close();
     bool is_open() const { return open_; }
+    // Forgets what the window covered, leaving its drawing on the screen (the main screen).
+    void discard() { open_ = false; }
 
     // Drawing in the field area, row and column from its top-left; clipped to the area.
     void put(int row, int column, std::uint8_t ch, std::uint8_t attr);

@@ -75,6 +75,19 @@ TEST(WindowTest, NestedAndOffScreenWindowsCloseInReverseOrder) {
     EXPECT_EQ(all_cells(screen), before);
 }
 
+TEST(WindowTest, DiscardedWindowStaysOnTheScreen) {
+    ScriptedKeys keys;
+    TextScreen screen(keys);
+    {
+        Window window(screen);
+        window.set_size(1, 3);
+        window.open();
+        window.put(0, 1, 'M', 0x31);
+        window.discard();
+    }
+    EXPECT_EQ(screen.cell(0, 1), (Cell{'M', 0x31}));
+}
+
 TEST(WindowTest, FormFrameLayout) {
     ScriptedKeys keys;
     TextScreen screen(keys);
