@@ -5,6 +5,9 @@
 
 #include "common/printer_codes.h"
 #include "common/text.h"
+#include "shell/app.h"
+#include "shell/customizer.h"
+#include "shell/failure.h"
 
 namespace varn {
 
@@ -42,6 +45,31 @@ std::string centred_line(const std::string& source) {
     std::string line = right_justify(static_cast<int>(source.size() / 2 + 21), source);
     line[0] = printer_code::so;
     return line;
+}
+
+// Reads until count bytes or the end of the file; -1 when a read fails.
+long read_fully(File& file, std::uint8_t* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const long got = file.read(buffer + done, count - done);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(done);
+}
+
+bool is_a_or_b(const std::string& setting) {
+    return !setting.empty() && (std::toupper(static_cast<unsigned char>(setting[0])) == 'A' ||
+                                std::toupper(static_cast<unsigned char>(setting[0])) == 'B');
+}
+
+void settle_setting(App& app, const std::string ConfigurationRecord::*setting,
+                    std::string_view complaint) {
+    while (!is_a_or_b(app.configuration.*setting)) {
+        app.popups.notice_until_key(complaint, {});
+        edit_configuration(app);
+    }
 }
 
 std::string directory_text(std::string path) {
@@ -109,6 +137,39 @@ ConfigurationTexts build_configuration_texts(const ConfigurationRecord& record) 
     texts.program_directory = directory_text(record.program_path);
     texts.data_directory = directory_text(record.data_path);
     return texts;
+}
+
+int read_configuration(App& app) {
+    const std::string name(configuration_file_name);
+    std::unique_ptr<File> file = app.files.open(name, OpenMode::read_write);
+    // Created only when missing: a file that exists but would not open keeps its record.
+    if (!file) file = app.files.open(name, OpenMode::write_keep);
+    if (!file) {
+        report_failure(app.popups, messages::e1001);
+        return configuration_unavailable;
+    }
+    // Bytes the file does not have keep what the record held.
+    ConfigurationBytes image = encode_configuration(app.configuration);
+    const long got = read_fully(*file, image.data(), image.size());
+    file->close();
+    if (got < 0) {
+        report_failure(app.popups, messages::e1002);
+        return configuration_unreadable;
+    }
+    app.configuration = decode_configuration(image);
+    return configuration_read;
+}
+
+int check_configuration(App& app) {
+    // Settling the drive runs the customizer, which may spoil before_after again.
+    while (!is_a_or_b(app.configuration.before_after) ||
+           !is_a_or_b(app.configuration.diskette_drive)) {
+        settle_setting(app, &ConfigurationRecord::before_after,
+                       "Before or After requires A or B. Please update.");
+        settle_setting(app, &ConfigurationRecord::diskette_drive,
+                       "Diskette drive must have value of A or B. Please update.");
+    }
+    return 0;
 }
 
 }  // namespace varn

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/page_head.h"
 
 namespace varn {
 
+struct App;
+
 constexpr std::size_t configuration_record_size = 300;
+
+// In the current directory.
+inline constexpr std::string_view configuration_file_name = "$CMIZER.DAT";
 
 // Byte layout: offset, bytes (text fields hold at most bytes - 1 characters and a NUL).
 struct ConfigurationRecord {
@@ -57,5 +63,19 @@ struct ConfigurationTexts {
 // When the five heading sources are all shorter than 40 characters, each heading line is
 // centred for double-width printing and starts with SO; otherwise all five are plain copies.
 ConfigurationTexts build_configuration_texts(const ConfigurationRecord& record);
+
+// Results of read_configuration.
+constexpr int configuration_read = 0;
+constexpr int configuration_unreadable = 15;   // E1002 shown; the record stays as it was
+constexpr int configuration_unavailable = 20;  // E1001 shown; the program must end
+
+// Reads $CMIZER.DAT into app.configuration, creating the file empty when it is missing (an
+// existing file is never cut). A short file is read as far as it goes: the rest of the record
+// keeps what it held.
+int read_configuration(App& app);
+
+// Runs the customizer until before_after and diskette_drive each start with A or B (either
+// case), showing the notice of the failed setting before each run. Returns 0.
+int check_configuration(App& app);
 
 }  // namespace varn

@@ -1,0 +1,68 @@
+// varnbill: the billing program on the real terminal.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/command_interpreter.h"
+#include "platform/dos_names.h"
+#include "platform/file_services.h"
+#include "platform/printer.h"
+#include "platform/terminal.h"
+#include "screen/popups.h"
+#include "screen/text_screen.h"
+#include "shell/app.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+
+int main() {
+    using namespace varn;
+    std::error_code error;
+    const std::string start_folder = std::filesystem::current_path(error).string();
+    if (error) {
+        std::fprintf(stderr, "VARNBILL cannot tell its working folder: %s\n",
+                     error.message().c_str());
+        return exit_fatal_error;
+    }
+    // Before anything is read or written: a second copy leaves every file alone.
+    const FolderLock lock(start_folder);
+    if (lock.state() != FolderLock::State::held) {
+        std::fprintf(stderr, "%s\n", lock.complaint(start_folder).c_str());
+        return exit_already_running;
+    }
+
+    DosNames names = DosNames::from_environment(start_folder);
+    const auto files = make_host_file_services(names);
+    const auto printer = make_printer_from_environment(start_folder);
+    const SystemClock clock;
+
+    const auto terminal = open_terminal();
+    if (!terminal) {
+        std::fprintf(stderr, "VARNBILL needs a terminal to run in.\n");
+        return exit_no_terminal;
+    }
+    TextScreen screen(*terminal);
+    screen.set_fatal_error([](const std::string& message) {
+        restore_terminal();
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::exit(exit_fatal_error);
+    });
+    Popups popups(screen);
+    const std::string program_folder = running_program_folder();
+    CommandInterpreter commands(*files, screen, *printer, program_folder);
+
+    App app{.names = names,
+            .files = *files,
+            .commands = commands,
+            .printer = *printer,
+            .clock = clock,
+            .screen = screen,
+            .popups = popups};
+    const Outcome outcome = run_billing_program(app, help_folders(program_folder));
+
+    // The failure box is gone with the terminal; the shell keeps the message.
+    restore_terminal();
+    if (!outcome.failure.empty()) std::fprintf(stderr, "%s\n", outcome.failure.c_str());
+    return outcome.status;
+}

@@ -1,0 +1,101 @@
+#include "shell/menu_tree.h"
+
+#include <utility>
+
+#include "shell/app.h"
+#include "shell/customizer.h"
+#include "shell/update_installer.h"
+
+namespace varn {
+
+namespace {
+
+constexpr std::size_t wide = 29;    // main, customer and accounts menus
+constexpr std::size_t narrow = 25;  // print, month/year end and special menus
+
+MenuItem entry(std::string_view name, std::size_t width, std::string description,
+               MenuAction action) {
+    return {menu_label(name, width), std::move(description), {}, std::move(action)};
+}
+
+MenuItem submenu(std::string_view name, std::string description, MenuList list) {
+    return {menu_label(name, wide), std::move(description), std::move(list), {}};
+}
+
+MenuItem quit(std::size_t width, std::string description) {
+    return {menu_label("Quit", width), std::move(description), {}, {}};
+}
+
+MenuItem end_of_list(std::string title, int help_number) {
+    return {"", std::move(title), {}, {}, help_number};
+}
+
+}  // namespace
+
+std::string menu_label(std::string_view name, std::size_t width) {
+    std::string label = " " + std::string(name);
+    if (label.size() < width) label.resize(width, ' ');
+    return label;
+}
+
+int not_available(App& app) {
+    app.popups.notice_until_key("Not available in this version.", {});
+    return 0;
+}
+
+MenuList build_menu_tree(App& app) {
+    const MenuAction waiting = [&app] { return not_available(app); };
+
+    MenuList customer = {
+        entry("Add customer", wide, "Add customers to files", waiting),
+        entry("Update customer", wide, "Change customer information", waiting),
+        entry("Display customer", wide, "Display customer records", waiting),
+        quit(wide, "Leave the customer menu"),
+        end_of_list("CUSTOMER MENU (PF1 HELP)", 2),
+    };
+    MenuList accounts = {
+        entry("Historical files", wide, "Look at historical records", waiting),
+        entry("Current month files", wide, "Update this months accounts", waiting),
+        quit(wide, "Leave the account menu"),
+        end_of_list("ACCOUNTS MENU (PF1 HELP)", 3),
+    };
+    MenuList print = {
+        entry("Labels", narrow, "Print Mailing Lables", waiting),
+        entry("Bills", narrow, "Print Customer(s) Bills", waiting),
+        entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
+        entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
+        entry("Customer report", narrow, "Sorted list of Customers", waiting),
+        entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
+        quit(narrow, "Leave the print menu"),
+        end_of_list("PRINT MENU (PF1 HELP)", 4),
+    };
+    MenuList month_end = {
+        entry("End of month update", narrow, "Normal Month end Updating", waiting),
+        entry("Month End Backup", narrow, "Retry of failed month end backup", waiting),
+        entry("Year End Backup", narrow, "Retry of failed year end backup", waiting),
+        entry("Print history accounts", narrow, "Will print history accounts", waiting),
+        quit(narrow, "Leave the Month/Year end menu"),
+        end_of_list("MONTH/YEAR END MENU (PF1 HELP)", 5),
+    };
+    MenuList special = {
+        entry("Delete history accounts", narrow, "Will prompt for year to use", waiting),
+        entry("Customize the system", narrow, "Re-create report headins etc",
+              [&app] { return customize_system(app); }),
+        entry("Index build for customer file", narrow, "Just in case index goes bad ", waiting),
+        quit(narrow, "Leave the print menu"),
+        end_of_list("SPECIAL PROGRAM MENU (PF1 HELP)", 6),
+    };
+    return {
+        submenu("Customer Activities", "Customer add/update/display.", std::move(customer)),
+        submenu("Accounting Programs", "Account ledger display/update.", std::move(accounts)),
+        submenu("Printing", "Print bills/labels/reports etc.", std::move(print)),
+        submenu("Month / Year end programs", "End of Month/Year functions.", std::move(month_end)),
+        submenu("Special Program Menu", "Customize/Index Bld etc.", std::move(special)),
+        entry("Install program updates", wide, "New programs replace old.",
+              [&app] { return install_update(app); }),
+        quit(wide, "Leave the program."),
+        end_of_list("MAIN MENU (PF1 HELP).", 1),
+    };
+}
+
+}  // namespace varn

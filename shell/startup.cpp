@@ -1,0 +1,103 @@
+#include "shell/startup.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "screen/menu.h"
+#include "shell/app.h"
+#include "shell/customizer.h"
+#include "shell/failure.h"
+#include "shell/main_screen.h"
+#include "shell/menu_tree.h"
+#include "shell/update_installer.h"
+
+namespace varn {
+
+namespace {
+
+constexpr HelpColours help_colours{.link = 0x1F, .text = 0x1F, .current_link = 0xF1, .frame = 0x71};
+constexpr int help_text_limit = 6000;
+
+// main.hlp in the current directory first, then in the folders given, in any case of its name
+// (host paths are taken as written, so the folder is searched for it).
+std::unique_ptr<File> open_help_file(FileServices& files, std::span<const std::string> folders) {
+    if (auto file = files.open("main.hlp", OpenMode::read)) return file;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        for (const DirectoryEntry& entry : files.list(folder + "/main.hlp")) {
+            if (entry.is_directory) continue;
+            if (auto file = files.open(folder + "/" + entry.name, OpenMode::read)) return file;
+        }
+    }
+    return nullptr;
+}
+
+// The opening balances come from next year's history once this year's year-end backup has
+// left its marker.
+std::string settle_history_year(App& app) {
+    const std::string marker = app.configuration.data_path + app.dates.two_digit_year + "month.end";
+    if (std::unique_ptr<File> file = app.files.open(marker, OpenMode::read)) {
+        file->close();
+        return app.dates.next_two_digit_year;
+    }
+    return app.dates.two_digit_year;
+}
+
+}  // namespace
+
+std::string running_program_folder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+std::vector<std::string> help_folders(const std::string& program_folder) {
+    return {program_folder, VARN_DATA_DIR};
+}
+
+Outcome start_up(App& app, std::span<const std::string> help_folders) {
+    draw_main_screen(app.screen);
+    app.dates = date_parts(app.clock);
+
+    if (read_configuration(app) == configuration_unavailable) {
+        return {exit_configuration_failed, std::string(messages::e1001)};
+    }
+    if (app.configuration.business_name.empty()) edit_configuration(app);
+    check_configuration(app);
+    app.configuration_texts = build_configuration_texts(app.configuration);
+
+    app.history_year = settle_history_year(app);
+    app.december = app.dates.next_month == "01" ? 1 : 0;
+
+    std::unique_ptr<File> help_file = open_help_file(app.files, help_folders);
+    if (!help_file) {
+        report_failure(app.popups, messages::e1000);
+        return {exit_help_missing, std::string(messages::e1000)};
+    }
+    // A help file that will not load leaves F1 doing nothing; the run goes on.
+    app.help.load(std::move(help_file), help_text_limit);
+    app.help_viewer.emplace(app.screen, app.help, help_colours);
+    app.help_viewer->install();
+    return {};
+}
+
+int run_main_loop(App& app) {
+    Menu menu(app.screen, build_menu_tree(app), menu_style);
+    for (;;) {
+        // The main menu always opens on its first entry.
+        const int result = menu.run(menu_row, menu_column, 0);
+        if (result == update_exit_status) return result;
+        if (app.popups.ask_yes_no("Do you wish to leave the BILLING program?")) return exit_normal;
+    }
+}
+
+Outcome run_billing_program(App& app, std::span<const std::string> help_folders) {
+    Outcome outcome = start_up(app, help_folders);
+    if (outcome.status != exit_normal) return outcome;
+    outcome.status = run_main_loop(app);
+    if (outcome.status == exit_normal) app.commands.run("CLS");
+    return outcome;
+}
+
+}  // namespace varn

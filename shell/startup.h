@@ -1,0 +1,43 @@
+#pragma once
+// The billing program's run: start-up, the main loop of menus, and the end.
+#include <span>
+#include <string>
+#include <vector>
+
+namespace varn {
+
+struct App;
+
+// Exit statuses; update_exit_status (update_installer.h) ends the run after an update.
+constexpr int exit_normal = 0;
+constexpr int exit_fatal_error = 1;  // a programming error stopped the program
+constexpr int exit_no_terminal = 2;
+constexpr int exit_configuration_failed = 3;  // E1001
+constexpr int exit_help_missing = 4;          // E1000
+constexpr int exit_already_running = 5;
+
+struct Outcome {
+    int status = exit_normal;
+    std::string failure;  // the numbered message that ended the start-up, for standard error
+};
+
+// The host folder of the running executable; empty when it cannot be told.
+std::string running_program_folder();
+
+// Where main.hlp is looked for after the current directory: beside the program, then the
+// installed data folder.
+std::vector<std::string> help_folders(const std::string& program_folder);
+
+// The start-up up to the main loop: main screen, date texts, configuration (with the
+// customizer when it has no business name or fails its checks), derived texts, history year,
+// December flag and help. A failure status ends the program.
+Outcome start_up(App& app, std::span<const std::string> help_folders);
+
+// The main menu, until the operator answers Yes to leaving: exit_normal, or
+// update_exit_status after an installed update.
+int run_main_loop(App& app);
+
+// The whole run: start-up, main loop and, after a normal end, CLS.
+Outcome run_billing_program(App& app, std::span<const std::string> help_folders);
+
+}  // namespace varn
