@@ -1,7 +1,6 @@
 #include "screen/number_fields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>

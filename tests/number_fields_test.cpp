@@ -90,12 +90,15 @@ TEST_F(NumberFieldTest, WholeNumberRules) {
 TEST_F(NumberFieldTest, GroupedMoneyCountsItsCommas) {
     std::int32_t cents = 0;
     open("@f[@[9,#]]", {bind::grouped_money(cents)});
-    type({'1', '2', '3', '4', '5', '6', '7'});
-    EXPECT_EQ(form.field(0).shown(), " 1,234.56");
+    EXPECT_EQ(type({'1', '2', '3', '4', '5', '6', '7'}),
+              (Shown{"     0.01", "     0.12", "     1.23", "    12.34", "   123.45", " 1,234.56",
+                     " 1,234.56"}));
     EXPECT_EQ(type({'-'}), (Shown{"-1,234.56"}));
     form.handle_key(key::esc);
     form.write_back();
     EXPECT_EQ(cents, -123456);
+    type({key::space, '9', '9', '9', '9', '9', '9', '9'});
+    EXPECT_EQ(form.field(0).shown(), " 9,999.99");
 }
 
 TEST_F(NumberFieldTest, GroupedMoneyShowsUpTo99999Point99) {
