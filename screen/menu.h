@@ -32,11 +32,11 @@ struct MenuItem;
 using MenuList = std::vector<MenuItem>;
 
 struct MenuItem {
-    std::string label;  // blanks included: they set the menu's width
-    std::string description;
-    MenuList submenu;   // empty for none
-    MenuAction action;  // empty for none
-    int number = 0;     // what an entry with neither ends its menu with
+    std::string label{};  // blanks included: they set the menu's width
+    std::string description{};
+    MenuList submenu{};   // empty for none
+    MenuAction action{};  // empty for none
+    int number = 0;       // what an entry with neither ends its menu with
 };
 
 struct MenuStyle {
