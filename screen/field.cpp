@@ -90,18 +90,11 @@ int Field::cursor_column() const {
 }
 
 void Field::paint_from_variable() {
-    set_painted(load());
-}
-
-void Field::set_painted(std::string text) {
-    text_ = text;
-    painted_ = std::move(text);
+    text_ = load();
 }
 
 void Field::write_back() {
-    if (text_ == painted_) return;
     store(text_);
-    painted_ = text_;
 }
 
 std::unique_ptr<Field> make_field(FieldSpec spec) {

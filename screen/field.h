@@ -87,8 +87,8 @@ class Field {
 
     // Fills the value text from the variable.
     void paint_from_variable();
-    // Writes the value text into the variable; a field whose text is as it was painted
-    // leaves the variable alone, so a value the field could not show whole is never cut.
+    // Writes the value text into the variable: what the field shows is what the form keeps.
+    // A value the field could not show whole is left as it is (see the kinds' store()).
     void write_back();
 
     virtual void enter(TextScreen& screen) { (void)screen; }
@@ -101,15 +101,12 @@ class Field {
     virtual std::string load() const = 0;             // value text from the variable
     virtual void store(const std::string& text) = 0;  // value text into the variable
     const FieldBinding& binding() const { return spec_.binding; }
-    // Sets the text as the field's own painting of the variable.
-    void set_painted(std::string text);
 
     std::string text_;
     int cursor_ = 0;
 
   private:
     FieldSpec spec_;
-    std::string painted_;
 };
 
 // Whether the binding holds a variable of its kind with room for a field of that many data

@@ -89,7 +89,8 @@ void TextField::store(const std::string& text) {
         std::memcpy(buffer->data, text.data(), text.size());
         buffer->data[text.size()] = '\0';
     } else if (auto* value = std::get_if<std::string*>(&binding().target)) {
-        **value = text;
+        // A longer value than the field holds is kept whole unless the user changed it.
+        if (text != (*value)->substr(0, static_cast<std::size_t>(positions()))) **value = text;
     }
 }
 
