@@ -46,9 +46,15 @@ std::string readable_notation(const std::string& notation) {
     FormPen pen;
     if (read_form_string(notation, {}, pen, sink) == form_ok) return notation;
     std::string literal;
-    for (char c : notation) {
-        if (c == '@') literal += '@';
-        literal += c;
+    for (std::size_t i = 0; i < notation.size(); ++i) {
+        bool escape = notation[i] == '@' && i + 1 < notation.size() &&
+                      (notation[i + 1] == '@' || notation[i + 1] == ']');
+        if (escape) {
+            literal += notation[i++];
+        } else if (notation[i] == '@') {
+            literal += '@';
+        }
+        literal += notation[i];
     }
     return literal;
 }
