@@ -241,5 +241,19 @@ TEST_F(HelpViewerTest, InstalledAsTheScreensHelp) {
     EXPECT_EQ(text_at(keys.shots[2], 6, 8, 14), "Nothing to see");
 }
 
+TEST_F(HelpViewerTest, ShippedHelpShowsAPageForEveryMenuEntry) {
+    const std::string shipped = std::string(VARN_TEST_DATA) + "/../../data/MAIN.HLP";
+    ASSERT_EQ(help.load(files->open(shipped, OpenMode::read)), 0);
+    const int entries[] = {7, 4, 3, 7, 5, 4};  // the menus' entries, chapters 1 to 6
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        for (int paragraph = 0; paragraph <= entries[chapter - 1]; ++paragraph) {
+            keys.press({key::esc});
+            EXPECT_EQ(viewer.show_help(chapter, paragraph), 1) << chapter << "," << paragraph;
+            EXPECT_NE(title_of(keys.shots.back()), "");
+        }
+    }
+    EXPECT_TRUE(same_cells(screen.image(), before));
+}
+
 }  // namespace
 }  // namespace varn
