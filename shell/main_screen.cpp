@@ -55,23 +55,13 @@ void draw_main_screen(TextScreen& screen) {
     screen.fill(0, 0, screen_rows, screen_columns, ' ', 7);
     set_translation_table(screen);
 
-    // The drawing stays when the form is discarded: its window would put back what it covered,
-    // so the cells drawn are put on the screen again afterwards.
-    ScreenImage drawn;
-    {
-        Form form(screen);
-        add_backdrop(form);
-        form.window().set_frame(FrameStyle::none);
-        form.window().place(0, 0);
-        form.show();
-        drawn = screen.image();
-    }
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            const int i = row * screen_columns + column;
-            screen.restore(row, column, {drawn.chars[i], drawn.attrs[i]});
-        }
-    }
+    Form form(screen);
+    add_backdrop(form);
+    form.window().set_frame(FrameStyle::none);
+    form.window().place(0, 0);
+    form.show();
+    // The drawing stays on the screen when the form goes.
+    form.window().discard();
 }
 
 }  // namespace varn

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "common/page_head.h"
+#include "tests/app_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
 namespace {
 
 using testing::read_host_file;
+using testing::replace_business_field;
+using testing::TestApp;
+using testing::write_host_file;
 
 void put(ConfigurationBytes& image, std::size_t offset, const std::string& text) {
     std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -229,6 +233,148 @@ TEST(ConfigurationTexts, FileNamesAndDirectoryTextsComeFromThePaths) {
     const ConfigurationTexts other_texts = build_configuration_texts(other);
     EXPECT_EQ(other_texts.data_directory, "D:\\BILLS\\1993 ");
     EXPECT_EQ(other_texts.program_directory, "/srv/varnbill/");
+}
+
+// Reading and checking.
+
+std::string bytes_of(const ConfigurationBytes& image) {
+    return {image.begin(), image.end()};
+}
+
+std::string cmizer(const TestApp& t) {
+    return t.folder / "$CMIZER.DAT";
+}
+
+constexpr int drive_field = 10;
+constexpr int before_after_field = 11;
+
+TEST(ReadConfiguration, FileOfAnySizeIsReadAsFarAsItGoesAndLeftAsItIs) {
+    const std::string long_file = bytes_of(acme_image()) + std::string(4700, 'Z');
+    for (std::size_t size : {0, 1, 299, 300, 5000}) {
+        SCOPED_TRACE(size);
+        TestApp t;
+        write_host_file(cmizer(t), long_file.substr(0, size));
+        EXPECT_EQ(read_configuration(t.app), 0);
+
+        ConfigurationBytes expected{};
+        std::copy_n(long_file.begin(), std::min<std::size_t>(size, 300), expected.begin());
+        EXPECT_EQ(t.app.configuration, decode_configuration(expected));
+        EXPECT_EQ(read_host_file(cmizer(t)), long_file.substr(0, size));
+    }
+}
+
+TEST(ReadConfiguration, MissingFileIsCreatedEmpty) {
+    TestApp t;
+    EXPECT_EQ(read_configuration(t.app), 0);
+    EXPECT_EQ(t.app.configuration, ConfigurationRecord{});
+    EXPECT_TRUE(std::filesystem::exists(cmizer(t)));
+    EXPECT_EQ(read_host_file(cmizer(t)), "");
+}
+
+TEST(ReadConfiguration, ShortFileLeavesTheRestOfTheRecordAsItWas) {
+    TestApp t;
+    t.app.configuration = acme_record();
+    write_host_file(cmizer(t), std::string("Zed\0", 4));
+    EXPECT_EQ(read_configuration(t.app), 0);
+    EXPECT_EQ(t.app.configuration.business_name, "Zed");
+    EXPECT_EQ(t.app.configuration.business_street1, "123 Main Street");
+    EXPECT_EQ(t.app.configuration.data_path, "C:\\$$DATA\\");
+}
+
+TEST(ReadConfiguration, FileThatCanNeitherBeOpenedNorCreatedShowsE1001) {
+    TestApp t;
+    t.files.fail_at(1, Fault::stop);
+    t.keys.press({'x', key::enter, key::esc});
+    EXPECT_EQ(read_configuration(t.app), 20);
+    EXPECT_TRUE(t.keys.saw("I attempted to create the $CMIZER.DAT file and it failed."));
+    EXPECT_EQ(t.keys.remaining(), 0u);  // only Esc ended the failure box
+    EXPECT_FALSE(std::filesystem::exists(cmizer(t)));
+}
+
+TEST(ReadConfiguration, ReadErrorShowsE1002AndKeepsTheRecordEmpty) {
+    TestApp t;
+    write_host_file(cmizer(t), bytes_of(acme_image()));
+    t.files.fail_at(2, Fault::io_error);  // the open succeeds, the read fails
+    t.keys.press(key::esc);
+    EXPECT_EQ(read_configuration(t.app), 15);
+    EXPECT_TRUE(t.keys.saw("I attempted to read the Customizing record and received an error."));
+    EXPECT_EQ(t.app.configuration, ConfigurationRecord{});
+    EXPECT_EQ(read_host_file(cmizer(t)), bytes_of(acme_image()));
+}
+
+TEST(ReadConfiguration, ExistingFileThatWillNotOpenIsNeverCut) {
+    TestApp t;
+    write_host_file(cmizer(t), bytes_of(acme_image()));
+    t.files.fail_at(1, Fault::io_error);
+    EXPECT_EQ(read_configuration(t.app), 0);
+    EXPECT_EQ(t.app.configuration, acme_record());
+    EXPECT_EQ(read_host_file(cmizer(t)), bytes_of(acme_image()));
+}
+
+TEST(CheckConfiguration, AOrBInEitherCaseAsksNothing) {
+    for (const auto& [before_after, drive] :
+         {std::pair{"A", "B"}, std::pair{"b", "a"}, std::pair{"Bx", "A"}}) {
+        TestApp t;  // without keys: any wait would end the test
+        t.app.configuration = acme_record();
+        t.app.configuration.before_after = before_after;
+        t.app.configuration.diskette_drive = drive;
+        EXPECT_EQ(check_configuration(t.app), 0);
+        EXPECT_FALSE(std::filesystem::exists(cmizer(t)));
+    }
+}
+
+TEST(CheckConfiguration, FailedSettingBringsItsNoticeThenTheCustomizerUntilValid) {
+    struct Case {
+        std::string before_after, drive;
+        std::string notice;
+        int field;
+    };
+    const Case cases[] = {
+        {"C", "A", "Before or After requires A or B. Please update.", before_after_field},
+        {"", "A", "Before or After requires A or B. Please update.", before_after_field},
+        {"B", "C", "Diskette drive must have value of A or B. Please update.", drive_field},
+        {"B", "", "Diskette drive must have value of A or B. Please update.", drive_field},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice + " [" + c.before_after + c.drive + "]");
+        TestApp t;
+        t.app.configuration = acme_record();
+        t.app.configuration.before_after = c.before_after;
+        t.app.configuration.diskette_drive = c.drive;
+        // Any key takes the notice away; the first customizing leaves the setting wrong, so
+        // the notice comes again; the second puts it right.
+        t.keys.press({'x', key::esc, key::esc, key::enter, key::esc});
+        replace_business_field(t.keys, c.field, "b");
+        t.keys.press(key::esc);
+        EXPECT_EQ(check_configuration(t.app), 0);
+        EXPECT_EQ(t.keys.remaining(), 0u);
+        // The notice is wrapped at 20 columns.
+        EXPECT_TRUE(t.keys.saw(c.notice.substr(0, 14)));
+        const std::string& fixed = c.field == drive_field ? t.app.configuration.diskette_drive
+                                                          : t.app.configuration.before_after;
+        EXPECT_EQ(fixed, "b");
+        EXPECT_EQ(read_host_file(cmizer(t)), bytes_of(encode_configuration(t.app.configuration)));
+    }
+}
+
+TEST(CheckConfiguration, RecordOfOddBytesIsReadShownAndPutRight) {
+    TestApp t;
+    write_host_file(cmizer(t), std::string(300, '\xFF'));  // no NUL anywhere, a NaN rate
+    EXPECT_EQ(read_configuration(t.app), 0);
+    EXPECT_EQ(t.app.configuration.business_name, std::string(41, '\xFF'));
+    // The paths of 36 characters are refused first; then they are typed anew.
+    t.keys.press({'x', key::esc, key::esc, 'x'});
+    replace_business_field(t.keys, drive_field, "A");
+    replace_business_field(t.keys, before_after_field, "A");
+    replace_business_field(t.keys, 12, "C:\\PROG");
+    replace_business_field(t.keys, 13, "C:\\DATA");
+    t.keys.press(key::esc);
+    EXPECT_EQ(check_configuration(t.app), 0);
+    EXPECT_TRUE(t.keys.saw("A directory path must fit in 35"));
+    EXPECT_EQ(t.app.configuration.before_after, "A");
+    EXPECT_EQ(t.app.configuration.diskette_drive, "A");
+    EXPECT_EQ(t.app.configuration.data_path, "C:\\DATA\\");
+    EXPECT_EQ(read_host_file(cmizer(t)).size(), 300u);
 }
 
 }  // namespace
