@@ -1,5 +1,6 @@
 // Loading a help file of 500 pages (about 3 MB) and reading its last page, which makes the
-// loader's lazy location of page markers read the whole file.
+// loader's lazy location of page markers read the whole file; and the same with the last page
+// shown in the help window until Esc.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "screen/help_file.h"
+#include "screen/help_viewer.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -35,27 +39,55 @@ std::string help_file_bytes() {
     return bytes;
 }
 
-void load_and_read_last_page(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varn-help-XXXXXX").string();
-    const std::string folder = ::mkdtemp(pattern.data());
-    const std::string bytes = help_file_bytes();
-    std::ofstream(folder + "/MAIN.HLP", std::ios::binary) << bytes;
-    varn::DosNames names(folder, {{'C', folder}});
-    auto files = varn::make_host_file_services(names);
+// The help file in a temporary folder that stands for drive C.
+struct HelpFolder {
+    HelpFolder() { std::ofstream(folder + "/MAIN.HLP", std::ios::binary) << bytes; }
+    ~HelpFolder() { std::filesystem::remove_all(folder); }
 
+    static std::string make_folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "varn-help-XXXXXX").string();
+        return ::mkdtemp(pattern.data());
+    }
+
+    const std::string folder = make_folder();
+    const std::string bytes = help_file_bytes();
+    varn::DosNames names{folder, {{'C', folder}}};
+    std::unique_ptr<varn::FileServices> files = varn::make_host_file_services(names);
+};
+
+void load_and_read_last_page(benchmark::State& state) {
+    HelpFolder help_folder;
     for (auto _ : state) {
         varn::HelpFile help;
-        if (help.load(files->open("main.hlp", varn::OpenMode::read)) != 0 ||
+        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) != 0 ||
             !help.read_page(pages)) {
             state.SkipWithError("the help file did not load");
             break;
         }
         benchmark::DoNotOptimize(help.text().data());
     }
-    state.counters["file_bytes"] = static_cast<double>(bytes.size());
-    std::filesystem::remove_all(folder);
+    state.counters["file_bytes"] = static_cast<double>(help_folder.bytes.size());
 }
 BENCHMARK(load_and_read_last_page)->Unit(benchmark::kMillisecond);
+
+// Chapter 6, paragraph 9 leads to the last page.
+void load_and_show_last_page(benchmark::State& state) {
+    HelpFolder help_folder;
+    for (auto _ : state) {
+        varn::HelpFile help;
+        varn::ScriptedKeys keys{varn::key::esc};
+        varn::TextScreen screen(keys);
+        varn::HelpViewer viewer(screen, help);
+        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) != 0 ||
+            viewer.show_help(6, 9) != 1 || help.current_page() != pages) {
+            state.SkipWithError("the last page was not shown");
+            break;
+        }
+        benchmark::DoNotOptimize(screen.image().chars.data());
+    }
+}
+BENCHMARK(load_and_show_last_page)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
