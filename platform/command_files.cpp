@@ -1,5 +1,6 @@
 #include "platform/command_files.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -80,11 +81,20 @@ bool same_text(std::string_view a, std::string_view b) {
 FileStatus read_file(FileServices& files, const std::string& dos_name, std::string& bytes) {
     std::unique_ptr<File> file = files.open(dos_name, OpenMode::read);
     if (file == nullptr) return files.status();
-    bytes.clear();
-    char buffer[65536];
-    long got = 0;
-    while ((got = file->read(buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
-    const FileStatus status = got < 0 ? file->status() : FileStatus::ok;
+    // Read straight into place, sized by the file; a file that grows meanwhile is read on.
+    const long size = file->size();
+    FileStatus status = FileStatus::ok;
+    if (size < 0 || file->seek(0, Whence::start) != 0) status = file->status();
+    bytes.assign(static_cast<std::size_t>(std::max(size, 0L)) + 1, '\0');
+    std::size_t used = 0;
+    while (status == FileStatus::ok) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const long got = file->read(bytes.data() + used, bytes.size() - used);
+        if (got < 0) status = file->status();
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
     file->close();
     return status;
 }

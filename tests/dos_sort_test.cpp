@@ -104,21 +104,37 @@ std::string reference_sort(const std::string& text, std::size_t column) {
     return sorted;
 }
 
+// Random lines over a small alphabet, so that many keys are equal or share long beginnings.
+std::string random_lines(std::mt19937& random, int count, int longest) {
+    const std::string alphabet("aAbB_ \0\x80\r", 9);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const int length = static_cast<int>(random() % (longest + 1));
+        for (int j = 0; j < length; ++j) text += alphabet[random() % alphabet.size()];
+        text += random() % 4 == 0 ? "\r\n" : "\n";
+    }
+    if (random() % 3 == 0) text += "tail";
+    return text;
+}
+
 TEST(DosSortTest, AgreesWithThePlainReadingOnRandomLines) {
     std::mt19937 random(1993);
-    const std::string alphabet("aAbB_ \0\x80\r", 9);
     for (int round = 0; round < 200; ++round) {
-        std::string text;
-        const int count = static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) {
-            const int length = static_cast<int>(random() % 14);
-            for (int j = 0; j < length; ++j) text += alphabet[random() % alphabet.size()];
-            text += random() % 4 == 0 ? "\r\n" : "\n";
-        }
-        if (random() % 3 == 0) text += "tail";
+        const std::string text = random_lines(random, static_cast<int>(random() % 40), 13);
         const std::size_t column = 1 + random() % 4;
         SCOPED_TRACE(round);
         ASSERT_EQ(sort_lines(text, column), reference_sort(text, column));
+    }
+}
+
+// Big inputs are sorted in parts at once; the result must not show it.
+TEST(DosSortTest, ManyLinesComeOutAsFromOneSort) {
+    std::mt19937 random(1994);
+    for (const int longest : {4, 30}) {
+        std::string text = random_lines(random, 150000, longest);
+        if (text.back() == '\n') text += "tail";
+        SCOPED_TRACE(longest);
+        EXPECT_EQ(sort_lines(text, 2), reference_sort(text, 2));
     }
 }
 
