@@ -1,0 +1,141 @@
+#include "customers/customer_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "shell/app.h"
+#include "shell/failure.h"
+
+namespace varn {
+namespace {
+
+constexpr long kRecordSize = static_cast<long>(kCustomerRecordSize);
+
+long record_offset(std::int32_t number) {
+    return static_cast<long>(number) * kRecordSize;
+}
+
+// Makes the data directory, leaving drive C, its root and then the program directory current
+// as before. The commands' results tell nothing: the next opening does.
+void recover_directories(App& app) {
+    const ConfigurationTexts& texts = app.configuration_texts;
+    app.commands.run("C:");
+    app.commands.run("cd\\");
+    app.commands.run("md " + texts.data_directory);
+    app.commands.run("cd " + texts.program_directory);
+}
+
+// One try, then the directory recovery and a second one.
+std::unique_ptr<File> open_with_recovery(App& app, OpenMode mode) {
+    const std::string& name = app.configuration_texts.customer_file_name;
+    std::unique_ptr<File> file = app.files.open(name, mode);
+    if (file) return file;
+    recover_directories(app);
+    return app.files.open(name, mode);
+}
+
+// Writes the record in memory at the file's position, then makes it reach the disk.
+bool write_record(App& app) {
+    CustomerState& customers = app.customers;
+    customers.record.fingerprint = kCustomerFingerprint;
+    const CustomerImage image = encode_customer(customers.record);
+    return customers.file->write(image.data(), image.size()) == kRecordSize &&
+           customers.file->flush() == 0;
+}
+
+int update_failed(App& app) {
+    report_failure(app.popups, messages::e1007);
+    return -1;
+}
+
+}  // namespace
+
+int open_customer_file(App& app) {
+    close_customer_file(app);
+    app.customers.file = open_with_recovery(app, OpenMode::write_keep);
+    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
+        close_customer_file(app);
+        report_failure(app.popups, messages::e1005);
+        return -1;
+    }
+    return 0;
+}
+
+int read_customer(App& app) {
+    CustomerState& customers = app.customers;
+    if (!customers.file || customers.current_number < 0) return kCustomerNotRead;
+    const long offset = record_offset(customers.current_number);
+    if (customers.file->seek(offset, Whence::start) != offset) return kCustomerNotRead;
+    CustomerImage image;
+    if (customers.file->read(image.data(), image.size()) != kRecordSize) return kCustomerNotRead;
+    customers.record = decode_customer(image);
+    if (!has_valid_fingerprint(customers.record)) {
+        report_failure(app.popups, messages::e1011);
+        return kCustomerNotRead;
+    }
+    return 0;
+}
+
+int rewrite_customer(App& app) {
+    CustomerState& customers = app.customers;
+    if (!customers.file || customers.current_number < 0) return update_failed(app);
+    // Only a record that is there is rewritten: writing past the end would leave a gap of
+    // records without fingerprint.
+    const long offset = record_offset(customers.current_number);
+    const long size = customers.file->size();
+    if (size < 0 || offset + kRecordSize > size) return update_failed(app);
+    if (customers.file->seek(offset, Whence::start) != offset) return update_failed(app);
+    if (!write_record(app)) return update_failed(app);
+    return 0;
+}
+
+int open_customer_file_for_adding(App& app) {
+    close_customer_file(app);
+    app.customers.file = open_with_recovery(app, OpenMode::append);
+    // The number the first new customer gets must be where its record lands, even when the
+    // file changed since the last opening (a restore from backup).
+    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
+        close_customer_file(app);
+        report_failure(app.popups, messages::e1015);
+        return -1;
+    }
+    return 0;
+}
+
+int append_customer(App& app) {
+    CustomerState& customers = app.customers;
+    if (!customers.file) return update_failed(app);
+    const long size = customers.file->size();
+    if (size < 0) return update_failed(app);
+    const long whole = size - size % kRecordSize;
+    if (whole != size && customers.file->truncate(whole) != 0) return update_failed(app);
+    if (!write_record(app)) {
+        // A record reported as not stored must not be there, nor half of it.
+        customers.file->truncate(whole);
+        return update_failed(app);
+    }
+    return 0;
+}
+
+int recompute_last_customer_number(App& app) {
+    CustomerState& customers = app.customers;
+    const long size = customers.file ? customers.file->size() : -1;
+    if (size < 0) return -1;
+    const long records =
+        std::min<long>(size / kRecordSize, std::numeric_limits<std::int32_t>::max());
+    customers.last_number = static_cast<std::int32_t>(records - 1);
+    return 0;
+}
+
+void close_customer_file(App& app) {
+    if (!app.customers.file) return;
+    app.customers.file->close();
+    app.customers.file.reset();
+}
+
+bool is_valid_customer_number(const App& app, std::int32_t number) {
+    return number >= 0 && number <= app.customers.last_number;
+}
+
+}  // namespace varn
