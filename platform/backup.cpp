@@ -24,11 +24,10 @@ struct Record {
     std::string name;
 };
 
-// The drive letter of a word "A:", or 0.
+// The drive of a word "A:" when it is a known one, or 0.
 char drive_of(FileServices& files, std::string_view word) {
-    if (word.size() != 2 || word[1] != ':') return 0;
-    const std::string folder = files.names().drive_folder(word[0]);
-    return folder.empty() ? 0 : static_cast<char>(word[0] & ~0x20);
+    const char drive = drive_letter(word);
+    return drive != 0 && !files.names().drive_folder(drive).empty() ? drive : 0;
 }
 
 std::string drive_root(char drive) {

@@ -66,6 +66,10 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+char drive_letter(std::string_view word) {
+    return word.size() == 2 && has_drive(word) ? upper(word[0]) : 0;
+}
+
 bool has_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }

@@ -21,6 +21,9 @@ std::string absolute_folder(const DosNames& names, std::string_view folder);
 
 bool has_wildcard(std::string_view name);
 
+// The drive letter, in upper case, of a word that names a drive and nothing else ("a:"), or 0.
+char drive_letter(std::string_view word);
+
 // The text without the blanks and tabs around it.
 std::string_view trimmed(std::string_view text);
 

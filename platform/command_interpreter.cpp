@@ -22,10 +22,6 @@ constexpr std::string_view file_not_found = "File not found";
 constexpr std::string_view missing_parameter = "Required parameter missing";
 constexpr std::string_view invalid_drive = "Invalid drive specification";
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;
     while (!(text = trimmed(text)).empty()) {
@@ -74,8 +70,8 @@ int clear_screen(Job& job) {
 // "CD" or "CD X:" shows the current directory; "CD path" changes it.
 int change_directory(Job& job) {
     const std::string& path = job.arguments;
-    if (path.empty() || (path.size() == 2 && path[1] == ':')) {
-        const char drive = path.empty() ? job.names().current_drive() : upper(path[0]);
+    if (path.empty() || drive_letter(path) != 0) {
+        const char drive = path.empty() ? job.names().current_drive() : drive_letter(path);
         if (job.names().drive_folder(drive).empty()) return job.fail(invalid_drive);
         job.write(std::string{drive, ':'} + job.names().current_directory(drive) + "\r\n");
         return 0;
@@ -116,11 +112,12 @@ int delete_files(Job& job) {
 int sort_input(Job& job) {
     std::size_t column = 1;
     for (const std::string& word : words_of(job.arguments)) {
-        const char* first = word.data() + 2;
-        const char* last = word.data() + word.size();
-        const bool column_switch = word.size() > 2 && word[0] == '/' && word[1] == '+';
-        const auto [end, error] = std::from_chars(first, last, column);
-        if (!column_switch || error != std::errc() || end != last || column == 0) {
+        const std::string_view number =
+            word.starts_with("/+") ? std::string_view(word).substr(2) : std::string_view();
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), column);
+        if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+            column == 0) {
             return job.fail("Invalid switch - " + word);
         }
     }
@@ -178,10 +175,6 @@ BuiltIn find_built_in(std::string_view word) {
         if (same_text(word, name)) return command;
     }
     return nullptr;
-}
-
-bool is_drive_word(std::string_view word) {
-    return word.size() == 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
 }
 
 struct Services {
@@ -244,8 +237,8 @@ int carry_out(Services& services, const CommandLine& line, ConsoleText& screen) 
         return 1;
     }
     if (line.word.empty()) return 0;
-    if (is_drive_word(line.word)) {
-        if (services.files.names().set_current_drive(line.word[0])) return 0;
+    if (const char drive = drive_letter(line.word)) {
+        if (services.files.names().set_current_drive(drive)) return 0;
         screen.line(invalid_drive);
         return 1;
     }

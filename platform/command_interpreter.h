@@ -3,8 +3,8 @@
 // word, and carries them out without any shell: CLS, drive changes ("C:"), CD, MD, DEL, SORT,
 // TYPE, PRINT, BACKUP and RESTORE inside the program; any other word runs the program it names,
 // with its arguments as an argument vector. "<name" and ">name" redirect a command's input and
-// output, and "| MORE" pages its text. Messages are those of DOS ("File not found", "Bad
-// command or file name").
+// output, and "| MORE" pages its text. Where DOS had a message for a failure, it is the one shown
+// ("File not found", "Bad command or file name").
 #include <string>
 #include <vector>
 
