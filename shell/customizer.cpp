@@ -1,6 +1,5 @@
 #include "shell/customizer.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "screen/form.h"
@@ -27,7 +26,6 @@ constexpr std::string_view not_saved =
 constexpr PopupPlacement wide_notice{.width = 40};
 
 constexpr std::size_t longest_path = 35;
-constexpr int rate_field = 8;  // from 0, in form order
 
 // Labels at their rows and columns of the form, all in attribute 7.
 constexpr std::string_view labels[] = {
@@ -72,16 +70,6 @@ void add_fields(Form& form, WorkingCopy& working) {
     form.add("@p[14,19]@fd[@[35,#]]", {bind::text(v.data_path), "Directory PATH for data files"});
 }
 
-// The rate kept is the one the operator saw: the field shows six positions of it, so 0.06375
-// is shown and kept as 0.0637. A rate too large for its point to show is left whole.
-void keep_shown_rate(const Field& field, float& rate) {
-    const std::string& shown = field.value_text();
-    if (shown.find('.') == std::string::npos) return;
-    char* end = nullptr;
-    const float value = std::strtof(shown.c_str(), &end);
-    if (end != shown.c_str()) rate = value;
-}
-
 // Runs the form until both paths fit; returns them closed.
 ConfigurationRecord run_business_form(App& app, WorkingCopy& working) {
     for (;;) {
@@ -89,7 +77,6 @@ ConfigurationRecord run_business_form(App& app, WorkingCopy& working) {
         for (std::string_view label : labels) form.add(label);
         add_fields(form, working);
         form.execute({.row = 3, .column = 1, .frame = FrameStyle::form});
-        keep_shown_rate(form.field(rate_field), working.values.sales_tax_rate);
 
         const auto program = closed_path(working.values.program_path);
         const auto data = closed_path(working.values.data_path);
