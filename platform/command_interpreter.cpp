@@ -1,8 +1,10 @@
 #include "platform/command_interpreter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/backup.h"
 #include "platform/command_files.h"

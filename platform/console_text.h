@@ -11,10 +11,9 @@ namespace varn {
 class ConsoleText {
   public:
     ConsoleText(Console& console, bool paged);
-    void write(std::string_view bytes);        // lines are shown as their LF arrives
-    void line(std::string_view text);          // one whole line, such as a message
-    void finish();                             // shows a last line that has no LF
-    bool stopped() const { return stopped_; }  // Ctrl+C at "-- More --" drops the rest
+    void write(std::string_view bytes);  // lines are shown as their LF arrives
+    void line(std::string_view text);    // one whole line, such as a message
+    void finish();                       // shows a last line that has no LF
 
   private:
     void show(std::string_view text);
@@ -23,7 +22,7 @@ class ConsoleText {
     bool paged_;
     std::string partial_;
     int rows_used_ = 0;
-    bool stopped_ = false;
+    bool stopped_ = false;  // Ctrl+C at "-- More --" drops the rest
 };
 
 }  // namespace varn
