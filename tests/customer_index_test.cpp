@@ -1,0 +1,280 @@
+#include "customers/customer_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "customers/customer_file.h"
+#include "tests/customer_fixture.h"
+
+namespace varn {
+namespace {
+
+using testing::customer;
+using testing::CustomerTestApp;
+using testing::file_of;
+using testing::read_host_file;
+using testing::write_host_file;
+
+const std::string fixtures = VARN_TEST_DATA "/customers/";
+const std::string index_sort = "SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >indxsrtd ";
+const std::string rebuild_sort = "SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >INDXSRTD";
+const std::string being_created = "The Index for the customer file is being created.";
+
+std::string line_of(std::int32_t number, const CustomerRecord& record) {
+    const IndexLine line = build_index_line(number, record).value();
+    return std::string(line.begin(), line.end());
+}
+
+// The sort names of a file of index lines, in file order.
+std::vector<std::string> sort_names(const std::string& file) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + kIndexLineSize <= file.size(); at += kIndexLineSize) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
+        names.push_back(parse_index_line({bytes, kIndexLineSize}).sort_name);
+    }
+    return names;
+}
+
+struct Found {
+    std::string name;
+    std::int32_t number;
+    bool operator==(const Found&) const = default;
+};
+
+std::vector<Found> found_in(const NameLists& lists) {
+    std::vector<Found> found;
+    for (std::size_t i = 0; i < lists.count; ++i) {
+        found.push_back({std::string(lists.entries[i].name()), lists.entries[i].number});
+    }
+    return found;
+}
+
+void install(const std::string& fixture, const std::string& path) {
+    write_host_file(path, read_host_file(fixtures + fixture));
+}
+
+TEST(WriteIndexLineTest, WritesTheLineAtItsPlaceAndSortsTheIndex) {
+    CustomerTestApp t;
+    const std::string old_lines =
+        line_of(0, customer("Smith John")) + line_of(1, customer("Adams Bo"));
+    write_host_file(t.index_path(), old_lines);
+    t.app.customers.current_number = 1;
+    t.app.customers.record = customer("Baker Cy");
+
+    EXPECT_EQ(write_index_line(t.app), 0);
+
+    const std::string index = read_host_file(t.index_path());
+    EXPECT_EQ(index, line_of(0, customer("Smith John")) + line_of(1, customer("Baker Cy")));
+    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
+    EXPECT_EQ(sort_names(read_host_file(t.folder / "indxsrtd")),
+              (std::vector<std::string>{"Baker Cy", "Smith John"}));
+    EXPECT_FALSE(t.app.customer_index.file);
+    EXPECT_TRUE(t.keys.screens().empty());
+}
+
+TEST(WriteIndexLineTest, MissingOrDamagedIndexGetsTheLineAtItsPlace) {
+    for (const bool damaged : {false, true}) {
+        CustomerTestApp t;
+        if (damaged) install("CUSTINDX.DAT.damaged", t.index_path());
+        const std::string before = read_host_file(t.index_path());
+        t.app.customers.current_number = 1234;
+        t.app.customers.record = customer("Smith John");
+
+        EXPECT_EQ(write_index_line(t.app), 0);
+
+        const std::string index = read_host_file(t.index_path());
+        ASSERT_EQ(index.size(), 1235 * kIndexLineSize);
+        EXPECT_EQ(index.substr(1234 * kIndexLineSize), line_of(1234, customer("Smith John")));
+        EXPECT_EQ(index.substr(1234 * kIndexLineSize, 10), std::string("     1234\0", 10));
+        EXPECT_EQ(index.substr(0, before.size()), before) << "the lines before are left";
+        EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
+    }
+}
+
+TEST(WriteIndexLineTest, LineThatCannotBePlacedGivesE1009WithoutSort) {
+    // The opening, then the seek.
+    for (long step : {1, 2}) {
+        CustomerTestApp t;
+        t.files.fail_at(step, Fault::io_error);
+        t.keys.press(key::esc);
+        t.app.customers.current_number = 3;
+        t.app.customers.record = customer("Smith John");
+        EXPECT_EQ(write_index_line(t.app), -1);
+        EXPECT_TRUE(t.keys.saw(testing::e1009_row));
+        EXPECT_TRUE(t.commands.lines().empty());
+        EXPECT_FALSE(t.app.customer_index.file);
+    }
+}
+
+TEST(WriteIndexLineTest, FailedWriteGivesE1008AndStillSorts) {
+    CustomerTestApp t;
+    t.files.fail_at(3, Fault::no_space);  // open, seek, write
+    t.keys.press(key::esc);
+    t.app.customers.current_number = 0;
+    t.app.customers.record = customer("Smith John");
+    EXPECT_EQ(write_index_line(t.app), 0);
+    EXPECT_TRUE(t.keys.saw(testing::e1008_row));
+    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
+}
+
+TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
+    CustomerTestApp t;
+    CustomerRecord stopped = customer("Smit Al", "N");
+    stopped.stop_date = {'0', '3', '/', '0', '1', '/', '9', '3', '\0'};
+    const std::vector<CustomerRecord> records = {customer("Smith John"), customer("Smith Jo"),
+                                                 stopped, customer("Adams Bo")};
+    write_host_file(t.customer_path(), file_of(records));
+    write_host_file(t.index_path(), std::string(10 * kIndexLineSize, 'x'));  // emptied first
+
+    EXPECT_EQ(build_customer_index(t.app), 0);
+
+    std::string expected;
+    for (std::int32_t n = 0; n < 4; ++n) expected += line_of(n, records[n]);
+    EXPECT_EQ(read_host_file(t.index_path()), expected);
+    EXPECT_EQ(read_host_file(t.sorted_path()), line_of(3, records[3]) + line_of(2, stopped) +
+                                                   line_of(1, records[1]) + line_of(0, records[0]));
+    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{rebuild_sort});
+    EXPECT_EQ(t.app.customers.current_number, 4);
+    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customer_index.file);
+    EXPECT_FALSE(t.popups.notice_shown());
+    EXPECT_EQ(t.screen.cell(12, 2).ch, 0xB0) << "the main screen's shading";
+}
+
+TEST(BuildCustomerIndexTest, StopsAtTheFirstDamagedRecord) {
+    CustomerTestApp t;
+    install("CUSTOMER.DAT.damaged", t.customer_path());
+    t.keys.press(key::esc);
+
+    EXPECT_EQ(build_customer_index(t.app), 0);
+
+    EXPECT_EQ(t.keys.screens_with(testing::e1011_row), 1);
+    EXPECT_EQ(sort_names(read_host_file(t.index_path())),
+              (std::vector<std::string>{"Adams Bo", "Smith John", "Sanders Al"}));
+    EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
+              (std::vector<std::string>{"Adams Bo", "Sanders Al", "Smith John"}));
+}
+
+TEST(BuildCustomerIndexTest, IndexThatCannotBeCreatedGivesTheNotice) {
+    CustomerTestApp t;
+    write_host_file(t.customer_path(), file_of({customer("Adams Bo")}));
+    std::filesystem::create_directory(t.index_path());
+    t.keys.press(key::space);
+
+    EXPECT_EQ(build_customer_index(t.app), 0);
+
+    EXPECT_TRUE(t.keys.saw("OPEN FOR SORTIN"));
+    EXPECT_FALSE(t.keys.saw(being_created));
+    EXPECT_FALSE(t.popups.notice_shown());
+    EXPECT_TRUE(t.commands.lines().empty());
+    EXPECT_FALSE(t.app.customers.file);
+}
+
+TEST(BuildCustomerIndexTest, WithoutCustomerFileTheIndexIsEmpty) {
+    CustomerTestApp t;
+    write_host_file(t.index_path(), line_of(0, customer("Adams Bo")));
+    std::filesystem::create_directory(t.customer_path());
+    t.keys.press(key::esc);
+
+    EXPECT_EQ(build_customer_index(t.app), 0);
+
+    EXPECT_TRUE(t.keys.saw(testing::e1005_row));
+    EXPECT_EQ(read_host_file(t.index_path()), "");
+    EXPECT_EQ(t.commands.lines().back(), rebuild_sort);
+}
+
+// A line where it belongs: whole, not written (nothing, or the zeros left before a later
+// line), or the start of it that a failed write left, followed by those zeros.
+bool placed(const std::string& line, const std::string& wanted) {
+    if (wanted.starts_with(line)) return true;
+    for (std::size_t cut = 0; cut < wanted.size(); ++cut) {
+        if (line == wanted.substr(0, cut) + std::string(wanted.size() - cut, '\0')) return true;
+    }
+    return false;
+}
+
+// Whatever step fails, the rebuild ends, never touches CUSTOMER.DAT, and every line it wrote
+// is at its customer's place.
+TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLines) {
+    const std::vector<CustomerRecord> records = {customer("Clark Di"), customer("Adams Bo"),
+                                                 customer("Baker Cy")};
+    for (long step = 1; step < 40; ++step) {
+        CustomerTestApp t;
+        write_host_file(t.customer_path(), file_of(records));
+        t.files.fail_at(step, Fault::short_write);
+        for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
+        EXPECT_EQ(build_customer_index(t.app), 0);
+        EXPECT_LE(t.keys.screens_with(testing::e1008_row), 1) << step;
+        EXPECT_EQ(read_host_file(t.customer_path()), file_of(records)) << step;
+        const std::string index = read_host_file(t.index_path());
+        for (std::size_t n = 0; n < 3; ++n) {
+            const std::string line =
+                index.size() > n * kIndexLineSize ? index.substr(n * kIndexLineSize, 76) : "";
+            EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
+                << step << " line " << n;
+        }
+    }
+}
+
+TEST(CollectNamesByLetterTest, TakesTheNamesOfOneLetterInFileOrder) {
+    CustomerTestApp t;
+    install("INDXSRTD", t.sorted_path());
+    NameLists lists;
+    const std::vector<Found> s_names = {
+        {"Sanders Al", 7}, {"Smith John", 1234}, {"Smyth Ann", 3}, {"snow kim", 20}};
+    for (char letter : {'s', 'S'}) {
+        EXPECT_EQ(collect_names_by_letter(t.files, letter, lists), 0);
+        EXPECT_EQ(found_in(lists), s_names);
+        EXPECT_TRUE(lists.entries[lists.count].name().empty()) << "ended by an empty entry";
+    }
+    EXPECT_EQ(collect_names_by_letter(t.files, 'x', lists), -1);
+    EXPECT_EQ(lists.count, 0u);
+}
+
+TEST(CollectNamesByLetterTest, DamagedOrMissingIndexGivesWhatItSoundlyHolds) {
+    struct Case {
+        const char* fixture;  // nullptr: no INDXSRTD
+        char letter;
+        std::vector<Found> found;
+    };
+    const Case cases[] = {
+        {nullptr, 's', {}},
+        {"INDXSRTD.truncated", 's', {{"Sanders Al", 7}}},
+        {"INDXSRTD.truncated", 'a', {{"Adams Bo", 12}}},
+        {"INDXSRTD.damaged",
+         's',
+         {{"Sanders Al", 7}, {std::string(30, 'S'), 10}, {"Smyth Ann", 3}, {"Smith Short", 13}}},
+    };
+    for (const Case& c : cases) {
+        CustomerTestApp t;
+        if (c.fixture) install(c.fixture, t.sorted_path());
+        NameLists lists;
+        EXPECT_EQ(collect_names_by_letter(t.files, c.letter, lists), c.found.empty() ? -1 : 0);
+        EXPECT_EQ(found_in(lists), c.found) << (c.fixture ? c.fixture : "none");
+    }
+}
+
+TEST(CollectNamesByLetterTest, OffersTheFirst200OfALetter) {
+    CustomerTestApp t;
+    std::string sorted;
+    for (int n = 0; n < 900; ++n) sorted += line_of(n, customer("Adams Bo"));
+    for (int n = 0; n < 250; ++n) {
+        sorted += line_of(1000 + n, customer("Smith " + std::to_string(1000 + n)));
+    }
+    sorted += line_of(5, customer("Taylor Ed"));
+    write_host_file(t.sorted_path(), sorted);
+
+    NameLists lists;
+    ASSERT_EQ(collect_names_by_letter(t.files, 's', lists), 0);
+    ASSERT_EQ(lists.count, kMaxNamesPerLetter);
+    for (std::size_t i = 0; i < lists.count; ++i) {
+        EXPECT_EQ(lists.entries[i].number, 1000 + static_cast<std::int32_t>(i));
+    }
+    EXPECT_EQ(lists.entries[200].name(), "");
+}
+
+}  // namespace
+}  // namespace varn
