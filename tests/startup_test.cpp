@@ -1,0 +1,192 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/customizer.h"
+#include "shell/failure.h"
+#include "shell/update_installer.h"
+#include "tests/app_fixture.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TestApp;
+using testing::write_host_file;
+
+const std::string shipped_help = read_host_file(VARN_BUILD_DIR "/MAIN.HLP");
+
+void write_configuration(const TestApp& t) {
+    const ConfigurationBytes bytes = encode_configuration(sample_configuration());
+    write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+}
+
+// A configured folder with the help file in it.
+void prepare(const TestApp& t) {
+    write_configuration(t);
+    write_host_file(t.folder / "MAIN.HLP", shipped_help);
+}
+
+TEST(StartUp, DateTextsAndDecemberFlagComeFromTheClock) {
+    struct Case {
+        Date date;
+        std::string two, next_two, four, next_four, today, next_month;
+        int december;
+    };
+    const Case cases[] = {
+        {{1993, 12, 5}, "93", "94", "1993", "1994", "12/05/93", "01", 1},
+        {{1993, 11, 30}, "93", "94", "1993", "1994", "11/30/93", "12", 0},
+        {{1999, 12, 31}, "99", "00", "1999", "2000", "12/31/99", "01", 1},
+        {{2000, 2, 1}, "00", "01", "2000", "2001", "02/01/00", "03", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today);
+        TestApp t(c.date);
+        prepare(t);
+        EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+        EXPECT_EQ(t.app.dates.two_digit_year, c.two);
+        EXPECT_EQ(t.app.dates.next_two_digit_year, c.next_two);
+        EXPECT_EQ(t.app.dates.four_digit_year, c.four);
+        EXPECT_EQ(t.app.dates.next_four_digit_year, c.next_four);
+        EXPECT_EQ(t.app.dates.today, c.today);
+        EXPECT_EQ(t.app.dates.next_month, c.next_month);
+        EXPECT_EQ(t.app.december, c.december);
+        EXPECT_EQ(t.app.history_year, c.two);
+    }
+}
+
+TEST(StartUp, YearEndMarkerOfThisYearMakesNextYearTheHistoryYear) {
+    struct Case {
+        Date date;
+        std::string marker;  // in the data folder C:\$$DATA\, empty for none
+        bool marker_is_folder;
+        std::string history_year;
+    };
+    const Case cases[] = {
+        {{1993, 3, 15}, "", false, "93"},
+        {{1993, 3, 15}, "93month.end", false, "94"},
+        {{1993, 3, 15}, "93MONTH.END", false, "94"},
+        {{1993, 3, 15}, "93month.end", true, "93"},
+        {{1994, 1, 10}, "93month.end", false, "94"},
+        {{1994, 1, 10}, "94month.end", false, "95"},
+        {{1999, 12, 31}, "99month.end", false, "00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker + " in " + std::to_string(c.date.year));
+        TestApp t(c.date);
+        prepare(t);
+        std::filesystem::create_directory(t.folder / "$$DATA");
+        if (c.marker_is_folder) {
+            std::filesystem::create_directory(t.folder / ("$$DATA/" + c.marker));
+        } else if (!c.marker.empty()) {
+            write_host_file(t.folder / ("$$DATA/" + c.marker), "");
+        }
+        EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+        EXPECT_EQ(t.app.history_year, c.history_year);
+    }
+}
+
+TEST(StartUp, FirstRunInAnEmptyFolderCustomizesThenLoadsTheHelp) {
+    TestApp t;
+    const std::vector<std::string> folders = {VARN_BUILD_DIR};
+    t.keys.press({key::esc, key::esc});
+    EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+    EXPECT_TRUE(t.keys.saw("Program to Initialize Various Program Data Fields"));
+    EXPECT_EQ(std::filesystem::file_size(t.folder / "$CMIZER.DAT"), 300u);
+    EXPECT_EQ(t.app.configuration.business_name, "Brackenfold Pool Services, Inc.");
+    EXPECT_EQ(t.app.configuration_texts.customer_file_name, "C:\\$$DATA\\CUSTOMER.DAT");
+    EXPECT_TRUE(t.app.help.loaded());
+
+    // F1 now reaches the help window.
+    t.keys.press(key::esc);
+    EXPECT_EQ(t.screen.show_help(1, 1), 1);
+    EXPECT_TRUE(t.keys.saw("Press Esc to leave help"));
+}
+
+TEST(StartUp, HelpIsFoundInAnyCaseHereOrInTheFoldersGiven) {
+    struct Case {
+        std::string folder;  // inside the test folder; "" for the current directory
+        std::string name;
+    };
+    for (const Case& c : {Case{"", "main.hlp"}, Case{"", "MAIN.HLP"}, Case{"beside", "Main.Hlp"},
+                          Case{"data", "MAIN.HLP"}}) {
+        SCOPED_TRACE(c.folder + "/" + c.name);
+        TestApp t;
+        write_configuration(t);
+        std::filesystem::create_directory(t.folder / "beside");
+        std::filesystem::create_directory(t.folder / "data");
+        const std::string where = c.folder.empty() ? c.name : c.folder + "/" + c.name;
+        write_host_file(t.folder / where, shipped_help);
+        const std::vector<std::string> folders = {t.folder / "missing", t.folder / "beside",
+                                                  t.folder / "data"};
+        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_TRUE(t.app.help.loaded());
+    }
+}
+
+TEST(StartUp, MissingHelpShowsE1000AndEndsWithoutMenuOrCls) {
+    TestApp t;
+    write_configuration(t);
+    std::filesystem::create_directory(t.folder / "main.hlp");  // a folder is no help file
+    const std::vector<std::string> folders = {t.folder / "nowhere"};
+    t.keys.press({key::enter, key::esc});
+    const Outcome outcome = run_billing_program(t.app, folders);
+    EXPECT_EQ(outcome.status, exit_help_missing);
+    EXPECT_EQ(outcome.failure, messages::e1000);
+    EXPECT_TRUE(t.keys.saw("I attempted to open the MAIN.HLP file and could not find it."));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_FALSE(t.keys.saw("MAIN MENU"));
+    EXPECT_TRUE(t.commands.lines().empty());
+    // The configuration was read all the same.
+    EXPECT_EQ(t.app.configuration, sample_configuration());
+}
+
+TEST(StartUp, ConfigurationThatCannotBeCreatedShowsE1001AndEnds) {
+    TestApp t;
+    t.files.fail_at(1, Fault::stop);
+    t.keys.press(key::esc);
+    const Outcome outcome = run_billing_program(t.app, {});
+    EXPECT_EQ(outcome.status, exit_configuration_failed);
+    EXPECT_EQ(outcome.failure, messages::e1001);
+    EXPECT_FALSE(t.keys.saw("Program to Initialize"));
+    EXPECT_TRUE(t.commands.lines().empty());
+}
+
+TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen) {
+    TestApp t;
+    prepare(t);
+    t.keys.press({key::down, key::down, key::esc, key::esc, 'Q', key::enter});
+    const Outcome outcome = run_billing_program(t.app, {});
+    EXPECT_EQ(outcome.status, exit_normal);
+    EXPECT_TRUE(outcome.failure.empty());
+    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"CLS"});
+
+    // Screens at each key: Down, Down, Esc, the question's Esc, Q, the question's Enter.
+    const auto& seen = t.keys.seen();
+    ASSERT_EQ(seen.size(), 6u);
+    const auto shows = [&](std::size_t i, const std::string& text) {
+        for (const std::string& row : seen[i]) {
+            if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows(2, "Print bills/labels/reports etc."));
+    EXPECT_TRUE(shows(3, "Do you wish to leave the BILLING program?"));
+    EXPECT_TRUE(shows(4, "Customer add/update/display."));
+    EXPECT_TRUE(shows(5, "Do you wish to leave the BILLING program?"));
+}
+
+TEST(StartUp, InstalledUpdateEndsTheRunWith255WithoutCls) {
+    TestApp t;
+    prepare(t);
+    t.keys.press({'I', key::esc, key::enter});
+    EXPECT_EQ(run_billing_program(t.app, {}).status, update_exit_status);
+    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"});
+}
+
+}  // namespace
+}  // namespace varn
