@@ -1,0 +1,92 @@
+// From the start of a run to the main menu on the screen: main screen, date texts, reading and
+// checking $CMIZER.DAT, derived texts, history year, opening and loading the shipped MAIN.HLP,
+// and building and painting the menu tree, over host files in a temporary folder. The run stops
+// where the main menu waits for its first key.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/command_interpreter.h"
+#include "platform/dos_names.h"
+#include "platform/file_services.h"
+#include "platform/printer.h"
+#include "screen/keys.h"
+#include "screen/popups.h"
+#include "screen/text_screen.h"
+#include "shell/app.h"
+#include "shell/customizer.h"
+#include "shell/startup.h"
+
+namespace {
+
+using namespace varn;
+
+// The shipped help file lies beside the programs, one folder above the benchmarks.
+std::string shipped_help_folder() {
+    return std::filesystem::path(running_program_folder()).parent_path().string();
+}
+
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varn-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+        const ConfigurationBytes bytes = encode_configuration(sample_configuration());
+        std::ofstream(path + "/$CMIZER.DAT", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+// The first key the run asks for ends it, noting whether the main menu was on the screen.
+class FirstKey : public KeySource {
+  public:
+    struct Asked {};
+    const TextScreen* screen = nullptr;
+    bool menu_shown = false;
+    int next_key() override {
+        menu_shown = screen->row_text(3).find("MAIN MENU (PF1 HELP).") != std::string::npos;
+        throw Asked{};
+    }
+};
+
+void BM_StartToMainMenu(benchmark::State& state) {
+    const Folder folder;
+    const std::vector<std::string> help_folders = {shipped_help_folder()};
+    DosNames names(folder.path, {{'C', folder.path}});
+    const auto files = make_host_file_services(names);
+    const FixedClock clock({1993, 3, 15});
+    CapturePrinter printer;
+    RecordingCommandRunner commands;
+    for (auto _ : state) {
+        FirstKey keys;
+        TextScreen screen(keys);
+        keys.screen = &screen;
+        Popups popups(screen);
+        App app{.names = names,
+                .files = *files,
+                .commands = commands,
+                .printer = printer,
+                .clock = clock,
+                .screen = screen,
+                .popups = popups};
+        try {
+            run_billing_program(app, help_folders);
+        } catch (const FirstKey::Asked&) {
+        }
+        if (!keys.menu_shown) {
+            state.SkipWithError("the run did not reach the main menu");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
