@@ -75,7 +75,8 @@ struct CustomerTestApp {
     std::string data_folder() const { return folder / "$$DATA"; }
     std::string customer_path() const { return folder / "$$DATA/CUSTOMER.DAT"; }
     std::string index_path() const { return folder / "$$DATA/CUSTINDX.DAT"; }
-    std::string sorted_path() const { return folder / "INDXSRTD"; }
+    // The sort writes "indxsrtd" or "INDXSRTD", whichever exists; both are one DOS file.
+    std::string sorted_path() const { return names.host_path("INDXSRTD"); }
 
     TempFolder folder;
     DosNames names{folder.path(), {{'C', folder.path()}}};

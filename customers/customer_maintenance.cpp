@@ -1,0 +1,129 @@
+#include "customers/customer_maintenance.h"
+
+#include <string>
+#include <string_view>
+
+#include "customers/customer_file.h"
+#include "customers/customer_index.h"
+#include "customers/customer_selection.h"
+#include "screen/form.h"
+#include "shell/app.h"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view kStoreQuestion = "Should the data base be updated with this record?";
+constexpr std::string_view kContinueQuestion = "Do you want to continue adding customer records?";
+constexpr std::string_view kFileFull =
+    "The customer file holds customer 999999, the last number there can be.\nPress any key to "
+    "Continue.";
+constexpr std::string_view kCommentHelp = "Additional information to appear on the monthly BILL.";
+constexpr Placement kFormPlace{.row = 3, .column = 0, .frame = FrameStyle::form};
+
+// The flag is edited as one character: active holds at most one, and an empty flag shows as
+// a blank and stays empty unless something is typed.
+void add_customer_form(Form& form, CustomerState& customers, char& active) {
+    CustomerRecord& record = customers.record;
+    form.add("@p[0,23]@c[\a]Customer Number");
+    form.add("@p[2,9]Customer Name:");
+    form.add("@p[3,0]Name for Sort purposes:");
+    form.add("@p[4,2]Active Customer? Y/N:");
+    form.add("@p[5,12]1st Street:");
+    form.add("@p[6,12]2nd Street:");
+    form.add("@p[7,18]City:");
+    form.add("@p[8,8]State/Province:");
+    form.add("@p[9,9]Zip/Post Code:");
+    form.add("@p[10,15]Country:");
+    form.add("@p[11,13]Telephone:");
+    form.add("@p[12,7]Maintainer Name:");
+    form.add("@p[13,0]Monthly Service Charge:");
+    form.add("@p[14,13]Comment 1:");
+    form.add("@p[15,13]Comment 2:");
+    form.add("@p[16,13]Comment 3:");
+    form.add("@p[17,13]Comment 4:");
+    form.add("@p[2,24]@fd[@[40,#]]",
+             {bind::text(record.name), "Customer name as it should appear on the monthly Bill"});
+    form.add("@p[3,24]@fd[@[30,#]]",
+             {bind::text(record.sort_name), "Last name then first name in lower case"});
+    form.add("@p[4,24]@fd[#]", {bind::letter(active), "Should Customer be billed?"});
+    form.add("@p[5,24]@fd[@[35,#]]", {bind::text(record.street1), "First Street address"});
+    form.add("@p[6,24]@fd[@[30,#]]", {bind::text(record.street2), "Second street address"});
+    form.add("@p[7,24]@fd[@[20,#]]", {bind::text(record.city), "Name of City"});
+    form.add("@p[8,24]@fd[@[16,#]]",
+             {bind::text(record.state), "Two character state abbreviation, or Province."});
+    form.add("@p[9,24]@fd[@[10,#]]", {bind::text(record.zip), "Zip or Postal Code"});
+    form.add("@p[10,24]@fd[@[18,#]]",
+             {bind::text(record.country), "Country ONLY if different from yours"});
+    form.add("@p[11,24]@fd[@[22,#]]", {bind::text(record.telephone), "Customer telephone number."});
+    form.add("@p[12,24]@fd[@[15,#]]",
+             {bind::text(record.maintainer), "Maintainer assigned to this Customer"});
+    form.add("@p[13,24]@fd2[@[8,#]]",
+             {bind::money(record.monthly_charge), "Service charge to be billed on a monthly basis.",
+              "(0,999999)"});
+    form.add("@p[14,24]@fd[@[40,#]]", {bind::text(record.comment1), kCommentHelp});
+    form.add("@p[15,24]@fd[@[40,#]]", {bind::text(record.comment2), kCommentHelp});
+    form.add("@p[16,24]@fd[@[40,#]]", {bind::text(record.comment3), kCommentHelp});
+    form.add("@p[17,24]@fd[@[40,#]]", {bind::text(record.comment4), kCommentHelp});
+    form.add("@p[0,39]@fp[######]", {bind::whole(customers.current_number)});
+}
+
+}  // namespace
+
+void edit_customer(App& app) {
+    CustomerRecord& record = app.customers.record;
+    char active = record.active.empty() ? '\0' : record.active[0];
+    Form form(app.screen);
+    add_customer_form(form, app.customers, active);
+    form.execute(kFormPlace);
+    record.active = active == '\0' ? std::string() : std::string(1, active);
+    normalise_customer_names(record);
+}
+
+int add_customers(App& app) {
+    CustomerState& customers = app.customers;
+    if (open_customer_file_for_adding(app) != 0) return 0;
+    customers.current_number = customers.last_number + 1;
+    for (;;) {
+        if (customers.current_number > kLargestCustomerNumber) {
+            app.popups.notice_until_key(kFileFull, {.width = 40});
+            break;
+        }
+        customers.record = cleared_customer();
+        edit_customer(app);
+        if (!app.popups.ask_yes_no(kStoreQuestion)) break;
+        trim_customer_fields(customers.record);
+        if (append_customer(app) != 0) break;
+        // Right even when the file size cannot be had at the end of the loop.
+        customers.last_number = customers.current_number;
+        write_index_line(app);
+        ++customers.current_number;
+        if (!app.popups.ask_yes_no(kContinueQuestion)) break;
+    }
+    recompute_last_customer_number(app);
+    close_customer_file(app);
+    return 0;
+}
+
+int update_customer(App& app) {
+    if (open_customer_file(app) != 0) return 0;
+    const bool chosen = choose_customer(app) == 0 && read_customer(app) == 0;
+    if (chosen) edit_customer(app);
+    bool stored = false;
+    if (chosen && app.popups.ask_yes_no(kStoreQuestion)) {
+        trim_customer_fields(app.customers.record);
+        stored = rewrite_customer(app) == 0;
+    }
+    close_customer_file(app);
+    // A record that could not be stored keeps its old line.
+    if (stored) write_index_line(app);
+    return 0;
+}
+
+int display_customers(App& app) {
+    if (open_customer_file(app) != 0) return 0;
+    while (choose_customer(app) == 0 && read_customer(app) == 0) edit_customer(app);
+    close_customer_file(app);
+    return 0;
+}
+
+}  // namespace varn
