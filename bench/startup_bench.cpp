@@ -37,7 +37,7 @@ struct Folder {
         path = ::mkdtemp(pattern.data());
         const ConfigurationBytes bytes = encode_configuration(sample_configuration());
         std::ofstream(path + "/$CMIZER.DAT", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            << std::string(bytes.begin(), bytes.end());
     }
     ~Folder() { std::filesystem::remove_all(path); }
     std::string path;

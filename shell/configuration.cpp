@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <memory>
 
 #include "common/printer_codes.h"
 #include "common/text.h"
@@ -59,9 +61,11 @@ long read_fully(File& file, std::uint8_t* buffer, std::size_t count) {
     return static_cast<long>(done);
 }
 
+// Only the first character counts, in either case.
 bool is_a_or_b(const std::string& setting) {
-    return !setting.empty() && (std::toupper(static_cast<unsigned char>(setting[0])) == 'A' ||
-                                std::toupper(static_cast<unsigned char>(setting[0])) == 'B');
+    if (setting.empty()) return false;
+    const int letter = std::toupper(static_cast<unsigned char>(setting[0]));
+    return letter == 'A' || letter == 'B';
 }
 
 void settle_setting(App& app, const std::string ConfigurationRecord::*setting,
