@@ -126,9 +126,8 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
 }
 
 TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Add customer, Bills, Index build, Historical files, End of month update.
-    const std::vector<std::vector<int>> routes = {
-        {'C', 'A'}, {'P', 'B'}, {'S', 'I'}, {'A', 'H'}, {'M', 'E'}};
+    // Bills, Historical files, End of month update, Delete history accounts.
+    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'A', 'H'}, {'M', 'E'}, {'S', 'D'}};
     for (const auto& route : routes) {
         TreeRun r;
         for (int key : route) r.t.keys.press(key);
