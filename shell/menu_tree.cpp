@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "customers/customer_index.h"
+#include "customers/customer_maintenance.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -47,9 +49,12 @@ MenuList build_menu_tree(App& app) {
     const MenuAction waiting = [&app] { return not_available(app); };
 
     MenuList customer = {
-        entry("Add customer", wide, "Add customers to files", waiting),
-        entry("Update customer", wide, "Change customer information", waiting),
-        entry("Display customer", wide, "Display customer records", waiting),
+        entry("Add customer", wide, "Add customers to files",
+              [&app] { return add_customers(app); }),
+        entry("Update customer", wide, "Change customer information",
+              [&app] { return update_customer(app); }),
+        entry("Display customer", wide, "Display customer records",
+              [&app] { return display_customers(app); }),
         quit(wide, "Leave the customer menu"),
         end_of_list("CUSTOMER MENU (PF1 HELP)", 2),
     };
@@ -81,7 +86,8 @@ MenuList build_menu_tree(App& app) {
         entry("Delete history accounts", narrow, "Will prompt for year to use", waiting),
         entry("Customize the system", narrow, "Re-create report headins etc",
               [&app] { return customize_system(app); }),
-        entry("Index build for customer file", narrow, "Just in case index goes bad ", waiting),
+        entry("Index build for customer file", narrow, "Just in case index goes bad ",
+              [&app] { return build_customer_index(app); }),
         quit(narrow, "Leave the print menu"),
         end_of_list("SPECIAL PROGRAM MENU (PF1 HELP)", 6),
     };

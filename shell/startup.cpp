@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "customers/customer_file.h"
 #include "screen/menu.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
@@ -66,6 +67,9 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     if (app.configuration.business_name.empty()) edit_configuration(app);
     check_configuration(app);
     app.configuration_texts = build_configuration_texts(app.configuration);
+    // Makes the data directory and an empty CUSTOMER.DAT on a new installation.
+    open_customer_file(app);
+    close_customer_file(app);
 
     app.history_year = settle_history_year(app);
     app.december = app.dates.next_month == "01" ? 1 : 0;
