@@ -1,7 +1,6 @@
-// From the start of a run to the main menu on the screen: main screen, date texts, reading and
-// checking $CMIZER.DAT, derived texts, history year, opening and loading the shipped MAIN.HLP,
-// and building and painting the menu tree, over host files in a temporary folder. The run stops
-// where the main menu waits for its first key.
+// From the start of a run to the main menu on the screen: every start-up step (the shipped
+// MAIN.HLP opened and loaded) and the menu tree built and painted, over host files in a
+// configured temporary folder. The run stops where the main menu waits for its first key.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -62,12 +61,12 @@ void BM_StartToMainMenu(benchmark::State& state) {
     const auto files = make_host_file_services(names);
     const FixedClock clock({1993, 3, 15});
     CapturePrinter printer;
-    RecordingCommandRunner commands;
     for (auto _ : state) {
         FirstKey keys;
         TextScreen screen(keys);
         keys.screen = &screen;
         Popups popups(screen);
+        CommandInterpreter commands(*files, screen, printer, folder.path);
         App app{.names = names,
                 .files = *files,
                 .commands = commands,

@@ -1,7 +1,8 @@
 #pragma once
 // A program context for tests: a temporary folder as drive C: (A: and B: inside it), a fixed
-// date, the headless screen with scripted keys, a capturing printer, and a recording command
-// runner. Files go through FaultyFileServices, which fails nothing until told to.
+// date, the headless screen with scripted keys, a capturing printer, and the command
+// interpreter behind a recorder of every command line. Files go through FaultyFileServices,
+// which fails nothing until told to.
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ struct TestApp {
     TextScreen screen{keys};
     Popups popups{screen};
     CapturePrinter printer;
-    RecordingCommandRunner commands;
+    CommandInterpreter interpreter{files, screen, printer, folder.path()};
+    RecordingCommandRunner commands{&interpreter};
     App app{.names = names,
             .files = files,
             .commands = commands,

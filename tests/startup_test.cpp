@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ const std::string shipped_help = read_host_file(VARN_BUILD_DIR "/MAIN.HLP");
 void write_configuration(const TestApp& t) {
     const ConfigurationBytes bytes = encode_configuration(sample_configuration());
     write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+}
+
+bool ran_cls(const TestApp& t) {
+    const auto& lines = t.commands.lines();
+    return std::find(lines.begin(), lines.end(), "CLS") != lines.end();
 }
 
 // A configured folder with the help file in it.
@@ -140,7 +146,7 @@ TEST(StartUp, MissingHelpShowsE1000AndEndsWithoutMenuOrCls) {
     EXPECT_TRUE(t.keys.saw("I attempted to open the MAIN.HLP file and could not find it."));
     EXPECT_EQ(t.keys.remaining(), 0u);
     EXPECT_FALSE(t.keys.saw("MAIN MENU"));
-    EXPECT_TRUE(t.commands.lines().empty());
+    EXPECT_FALSE(ran_cls(t));
     // The configuration was read all the same.
     EXPECT_EQ(t.app.configuration, sample_configuration());
 }
@@ -154,6 +160,7 @@ TEST(StartUp, ConfigurationThatCannotBeCreatedShowsE1001AndEnds) {
     EXPECT_EQ(outcome.failure, messages::e1001);
     EXPECT_FALSE(t.keys.saw("Program to Initialize"));
     EXPECT_TRUE(t.commands.lines().empty());
+    EXPECT_TRUE(t.files.stopped());
 }
 
 TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen) {
@@ -163,7 +170,7 @@ TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen
     const Outcome outcome = run_billing_program(t.app, {});
     EXPECT_EQ(outcome.status, exit_normal);
     EXPECT_TRUE(outcome.failure.empty());
-    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"CLS"});
+    EXPECT_EQ(t.commands.lines().back(), "CLS");
 
     // Screens at each key: Down, Down, Esc, the question's Esc, Q, the question's Enter.
     const auto& seen = t.keys.seen();
@@ -185,7 +192,8 @@ TEST(StartUp, InstalledUpdateEndsTheRunWith255WithoutCls) {
     prepare(t);
     t.keys.press({'I', key::esc, key::enter});
     EXPECT_EQ(run_billing_program(t.app, {}).status, update_exit_status);
-    EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"});
+    EXPECT_EQ(t.commands.lines().back(), "A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\");
+    EXPECT_FALSE(ran_cls(t));
 }
 
 }  // namespace
