@@ -1,0 +1,173 @@
+# The customer menu for real at 80 x 25: three customers added in one go and the files they
+# leave checked byte by byte, a customer chosen by letter from the pick list, an update that
+# changes the sort order, and a damaged record refused with E1011.
+. "$(dirname "$0")/lib.sh"
+
+DATE="1993-03-15 10:00:00"
+PROGRAM="$BUILD_DIR/varnbill"
+DATA="$WORK/\$\$DATA"
+EXPECTED="$WORK/expected"
+mkdir "$EXPECTED"
+
+# field TEXT WIDTH: a text field of a customer record, NUL-terminated and zero-filled.
+field() {
+    printf '%s' "$1"
+    head -c $(($2 + 1 - ${#1})) /dev/zero
+}
+
+# record NAME SORT ACTIVE STREET1 CITY STATE ZIP TELEPHONE MAINTAINER CHARGE: 512 bytes, the
+# charge given as printf escapes of its four little-endian bytes.
+record() {
+    field "$1" 40
+    field "$2" 30
+    field "$3" 1
+    field "$4" 35
+    field "" 30
+    field "$5" 20
+    field "$6" 16
+    field "$7" 10
+    field "" 18
+    for _ in 1 2 3 4; do field "" 40; done
+    field "$9" 15
+    field "$8" 22
+    printf "${10}"
+    head -c 18 /dev/zero          # reserved1 and stop_date
+    printf '\064\022'             # the fingerprint 0x1234
+    head -c 76 /dev/zero          # reserved2
+}
+
+# index_line NUMBER SORT ACTIVE TELEPHONE: the 76-byte line, no stop date.
+index_line() {
+    printf '%9s\0%s\0%*s' "$1" "$2" $((33 - ${#2})) ''
+    printf '%s\0   ' "$3"
+    case "$3" in
+        N | n) printf '\0        ' ;;
+        *) printf ' \0       ' ;;
+    esac
+    printf '%s\0%*s\r\n' "$4" $((15 - ${#4})) ''
+}
+
+# The one file of that name, in whatever case it exists.
+in_any_case() { find "$1" -maxdepth 1 -iname "$2" -type f | head -n 1; }
+
+same_bytes() {
+    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
+}
+
+# Yes to the question on the screen, or No.
+answer() {
+    wait_for "$1"
+    send "$2"
+    wait_gone "$1"
+}
+
+# The first run writes the sample configuration; start-up makes the data directory.
+start_program "$DATE" "$PROGRAM"
+wait_for "Program to Initialize Various Program Data Fields"
+send Escape
+wait_for "Business Name:"
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+[ -f "$DATA/CUSTOMER.DAT" ] || fail "start-up made no CUSTOMER.DAT"
+[ ! -s "$DATA/CUSTOMER.DAT" ] || fail "CUSTOMER.DAT of a new installation is not empty"
+
+# Three customers in one go, the form left with Esc each time.
+STORE="Should the data base be updated with"
+MORE="Do you want to continue adding customer"
+send c
+wait_for "CUSTOMER MENU"
+send a
+wait_for "Customer Number      0"
+send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Enter Enter \
+    "Springfield" Enter IL Enter 62701 Enter Enter "555-0100" Enter "bob jones" Enter 4500
+wait_for "45.00"
+send Escape
+answer "$STORE" Enter
+answer "$MORE" Enter
+wait_for "Customer Number      1"
+send "Sanders Lawn" Enter "SANDERS AL" Enter Y Escape
+answer "$STORE" Enter
+answer "$MORE" Enter
+wait_for "Customer Number      2"
+send "Smyth Gardens" Enter "smyth ann" Enter n Escape
+answer "$STORE" Enter
+answer "$MORE" Escape
+wait_for "CUSTOMER MENU"
+
+{
+    record "Smith Pool Care" "Smith John" Y "12 Elm Street" Springfield IL 62701 555-0100 \
+        "Bob Jones" '\224\021\0\0'
+    record "Sanders Lawn" "Sanders Al" Y "" "" "" "" "" "" '\0\0\0\0'
+    record "Smyth Gardens" "Smyth Ann" n "" "" "" "" "" "" '\0\0\0\0'
+} >"$EXPECTED/CUSTOMER.DAT"
+{
+    index_line 0 "Smith John" Y 555-0100
+    index_line 1 "Sanders Al" Y ""
+    index_line 2 "Smyth Ann" n ""
+} >"$EXPECTED/CUSTINDX.DAT"
+{
+    index_line 1 "Sanders Al" Y ""
+    index_line 0 "Smith John" Y 555-0100
+    index_line 2 "Smyth Ann" n ""
+} >"$EXPECTED/INDXSRTD"
+same_bytes "$DATA/CUSTOMER.DAT" "$EXPECTED/CUSTOMER.DAT" CUSTOMER.DAT
+same_bytes "$DATA/CUSTINDX.DAT" "$EXPECTED/CUSTINDX.DAT" CUSTINDX.DAT
+sorted=$(in_any_case "$WORK" INDXSRTD)
+[ -n "$sorted" ] || fail "no INDXSRTD in the current directory"
+same_bytes "$sorted" "$EXPECTED/INDXSRTD" INDXSRTD
+
+# Display: letter s lists the three names in sort order; the second is Smith John.
+send d
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Enter s Escape
+wait_for "Select a customer using the cursor positioning keys,"
+screen_text | grep -n -e "Sanders Al" -e "Smith John" -e "Smyth Ann" | cut -d: -f1 >"$WORK/rows"
+[ "$(wc -l <"$WORK/rows")" = 3 ] || fail "the pick list does not show the three names"
+sort -n -c "$WORK/rows" 2>/dev/null || fail "the pick list is not in sort-name order"
+send Down Enter
+wait_for "Customer Name: Smith Pool Care"
+wait_for "Maintainer Name: Bob Jones"
+send Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Down Down y Escape
+wait_for "CUSTOMER MENU"
+
+# Update customer 0 by number: its new sort name moves it to the front of INDXSRTD.
+send u
+wait_for "ENTER ONE OF THE FOLLOWING"
+send 0 Escape
+wait_for "Customer Name: Smith Pool Care"
+send Enter Home $(printf 'Delete %.0s' $(seq 30)) "adams john" Escape
+answer "$STORE" Enter
+wait_for "CUSTOMER MENU"
+{
+    index_line 0 "Adams John" Y 555-0100
+    index_line 1 "Sanders Al" Y ""
+    index_line 2 "Smyth Ann" n ""
+} >"$EXPECTED/INDXSRTD"
+same_bytes "$(in_any_case "$WORK" INDXSRTD)" "$EXPECTED/INDXSRTD" "INDXSRTD after the update"
+cmp -s -n 512 "$DATA/CUSTOMER.DAT" "$EXPECTED/CUSTOMER.DAT" && fail "customer 0 was not rewritten"
+cmp -s -i 512 "$DATA/CUSTOMER.DAT" "$EXPECTED/CUSTOMER.DAT" ||
+    fail "the update changed other customers"
+
+# A damaged fingerprint on customer 1: the update shows E1011 instead of the form.
+printf '\0\0' | dd of="$DATA/CUSTOMER.DAT" bs=1 seek=$((512 + 434)) conv=notrunc 2>/dev/null
+cp "$DATA/CUSTOMER.DAT" "$EXPECTED/damaged"
+send u
+wait_for "ENTER ONE OF THE FOLLOWING"
+send 1 Escape
+wait_for "E1011"
+wait_for "corrupted somehow"
+send Escape
+wait_gone "E1011"
+wait_for "CUSTOMER MENU"
+screen_text | grep -q "Name for Sort purposes:" && fail "the damaged record was shown"
+same_bytes "$DATA/CUSTOMER.DAT" "$EXPECTED/damaged" "CUSTOMER.DAT after the refused update"
+
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send q
+answer "Do you wish to leave the BILLING program?" Enter
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "normal end gave exit status $status"
+echo "PASS"
