@@ -1,0 +1,64 @@
+# Helpers for end-to-end runs of the real programs in tmux at 80 x 25.
+# Each script sources this with the build folder as its first argument.
+set -eu
+
+BUILD_DIR=$(cd "$1" && pwd)
+SOCKET="varn-e2e-$$"
+WORK=$(mktemp -d)
+cleanup() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK under faketime at DATE
+# ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status.
+start_program() {
+    date_text=$1
+    shift
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
+        "TERM=xterm-256color faketime '$date_text' $*; echo \$? > .status; sleep 600"
+    tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
+}
+
+screen_text() { tmux -L "$SOCKET" capture-pane -p -t e2e; }
+
+# send KEYS...: tmux key names (Enter, Escape, Up, Down, F1, "text" ...).
+send() {
+    tmux -L "$SOCKET" send-keys -t e2e "$@"
+    sleep 0.15
+}
+
+fail() {
+    echo "FAIL: $*"
+    echo "---- screen ----"
+    screen_text
+    exit 1
+}
+
+# wait_for TEXT: waits up to 5 s until TEXT shows on the screen.
+wait_for() {
+    for _ in $(seq 50); do
+        screen_text | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "did not see: $1"
+}
+
+# wait_gone TEXT: waits up to 5 s until TEXT is no longer on the screen.
+wait_gone() {
+    for _ in $(seq 50); do
+        screen_text | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "still see: $1"
+}
+
+# wait_exit: waits up to 5 s for the program to end and prints its exit status.
+wait_exit() {
+    for _ in $(seq 50); do
+        [ -s "$WORK/.status" ] && { cat "$WORK/.status"; return 0; }
+        sleep 0.1
+    done
+    fail "program did not end"
+}
