@@ -226,6 +226,11 @@ std::string DecimalField::load() const {
                   static_cast<double>(**std::get_if<float*>(&binding().target)));
     std::string text = buffer;
     text.erase(0, text.find_first_not_of(' '));
+    // Cutting the decimals is how the field shows a rate; a value whose whole part does not
+    // fit is shown as marks, which never read back as a number.
+    std::size_t point = text.find('.');
+    if (point != std::string::npos && point >= static_cast<std::size_t>(positions()))
+        return std::string(positions(), overflow_mark);
     text.resize(positions(), ' ');
     return text;
 }

@@ -187,6 +187,15 @@ TEST_F(NumberFieldTest, DecimalShowsSixDecimalsCutToItsPositions) {
     EXPECT_FLOAT_EQ(rate, 0.0637f);  // what the field shows is what the form keeps
 }
 
+TEST_F(NumberFieldTest, DecimalTooWideForItsFieldIsShownAsMarksAndKept) {
+    float rate = 3.4e38f;
+    open("@f[######]", {bind::decimal(rate)});
+    EXPECT_EQ(form.field(0).shown(), "******");
+    EXPECT_EQ(form.handle_key(key::esc), 0);
+    form.write_back();
+    EXPECT_EQ(rate, 3.4e38f);
+}
+
 TEST_F(NumberFieldTest, DecimalTakesDigitsMinusAndPointOnly) {
     float rate = 0.06f;
     open("@f[######]", {bind::decimal(rate)});
