@@ -205,6 +205,20 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
     EXPECT_EQ(t.keys.screens()[0][4].substr(26, 22), "Customer Number      1");
 }
 
+TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
+    CustomerTestApp t;
+    write_host_file(t.customer_path(), "");
+    std::filesystem::resize_file(t.customer_path(), (kLargestCustomerNumber + 1) * 512ull);
+    t.keys.press(key::space);
+
+    EXPECT_EQ(add_customers(t.app), 0);
+
+    EXPECT_TRUE(t.keys.saw("999999, the last number there can be."));
+    EXPECT_FALSE(t.keys.saw(customer_form));
+    EXPECT_EQ(std::filesystem::file_size(t.customer_path()), (kLargestCustomerNumber + 1) * 512ull);
+    EXPECT_EQ(t.app.customers.last_number, kLargestCustomerNumber);
+}
+
 // A fault at any step of adding one customer: the customer is stored with the continue
 // question asked, or not stored at all; the records before it never change, and the last
 // customer number always matches the file.
