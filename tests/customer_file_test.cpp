@@ -79,7 +79,7 @@ TEST(CustomerFileTest, ReadsOnlyTheRecordsThatAreThere) {
         t.app.customers.current_number = beyond;
         EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << beyond;
     }
-    EXPECT_TRUE(t.keys.screens().empty()) << "no message, no key asked";
+    EXPECT_TRUE(t.keys.seen().empty()) << "no message, no key asked";
     close_customer_file(t.app);
     EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << "closed";
 }
@@ -90,7 +90,7 @@ TEST(CustomerFileTest, EmptyFileHasNoCustomerZero) {
     t.app.customers.current_number = 0;
     EXPECT_EQ(read_customer(t.app), kCustomerNotRead);
     EXPECT_FALSE(is_valid_customer_number(t.app, 0));
-    EXPECT_TRUE(t.keys.screens().empty());
+    EXPECT_TRUE(t.keys.seen().empty());
 }
 
 TEST(CustomerFileTest, WrongFingerprintShowsE1011AndKeepsTheBytesRead) {

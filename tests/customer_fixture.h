@@ -1,59 +1,29 @@
 #pragma once
-// A program context for the customer tests: a temporary folder as drive C: with the data
-// directory C:\$$DATA\, the headless screen with scripted keys that remember every screen a
-// key was asked on, and the real command interpreter behind a recording one, so SORT and MD
-// do their work. Files go through FaultyFileServices, which fails nothing until told to.
-#include <gtest/gtest.h>
-
+// The test context with the data directory C:\$$DATA\ of the sample configuration, and what
+// the customer tests share.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "customers/customer_record.h"
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/dos_names.h"
-#include "platform/faulty_file_services.h"
-#include "platform/file_services.h"
-#include "platform/printer.h"
-#include "screen/keys.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
-#include "shell/app.h"
-#include "tests/temp_folder.h"
+#include "shell/configuration.h"
+#include "tests/app_fixture.h"
 
 namespace varn::testing {
 
-// Scripted keys that keep the screen as it stood each time a key was asked for.
-class ScreenLog : public ScriptedKeys {
-  public:
-    void watch(const TextScreen& screen) { screen_ = &screen; }
-    int next_key() override {
-        if (screen_ != nullptr) screens_.push_back(screen_->row_texts());
-        return ScriptedKeys::next_key();
-    }
-    // How many of the screens seen held the text on one of their rows.
-    int screens_with(const std::string& text) const {
-        int count = 0;
-        for (const auto& rows : screens_) {
-            for (const std::string& row : rows) {
-                if (row.find(text) != std::string::npos) {
-                    ++count;
-                    break;
-                }
+// How many of the screens seen held the text on one of their rows.
+inline int screens_with(const WatchedKeys& keys, const std::string& text) {
+    int count = 0;
+    for (const auto& rows : keys.seen()) {
+        for (const std::string& row : rows) {
+            if (row.find(text) != std::string::npos) {
+                ++count;
+                break;
             }
         }
-        return count;
     }
-    bool saw(const std::string& text) const { return screens_with(text) > 0; }
-    const std::vector<std::vector<std::string>>& screens() const { return screens_; }
-    void forget() { screens_.clear(); }
-
-  private:
-    const TextScreen* screen_ = nullptr;
-    std::vector<std::vector<std::string>> screens_;
-};
+    return count;
+}
 
 // The first row of each failure message, as the failure box shows it.
 inline const std::string e1005_row = "E1005";
@@ -63,9 +33,8 @@ inline const std::string e1009_row = "E1009";
 inline const std::string e1011_row = "E1011";
 inline const std::string e1015_row = "E1015";
 
-struct CustomerTestApp {
+struct CustomerTestApp : TestApp {
     CustomerTestApp() {
-        keys.watch(screen);
         app.configuration.data_path = "C:\\$$DATA\\";
         app.configuration.program_path = "C:\\VARNBILL\\";
         app.configuration_texts = build_configuration_texts(app.configuration);
@@ -77,25 +46,6 @@ struct CustomerTestApp {
     std::string index_path() const { return folder / "$$DATA/CUSTINDX.DAT"; }
     // The sort writes "indxsrtd" or "INDXSRTD", whichever exists; both are one DOS file.
     std::string sorted_path() const { return names.host_path("INDXSRTD"); }
-
-    TempFolder folder;
-    DosNames names{folder.path(), {{'C', folder.path()}}};
-    std::unique_ptr<FileServices> host_files = make_host_file_services(names);
-    FaultyFileServices files{*host_files};
-    FixedClock clock{{1993, 3, 15}};
-    ScreenLog keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
-    CapturePrinter printer;
-    CommandInterpreter interpreter{files, screen, printer, folder.path()};
-    RecordingCommandRunner commands{&interpreter};
-    App app{.names = names,
-            .files = files,
-            .commands = commands,
-            .printer = printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
 };
 
 // A record as the form leaves it after trimming: the texts given, the rest empty.

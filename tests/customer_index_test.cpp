@@ -72,7 +72,7 @@ TEST(WriteIndexLineTest, WritesTheLineAtItsPlaceAndSortsTheIndex) {
     EXPECT_EQ(sort_names(read_host_file(t.folder / "indxsrtd")),
               (std::vector<std::string>{"Baker Cy", "Smith John"}));
     EXPECT_FALSE(t.app.customer_index.file);
-    EXPECT_TRUE(t.keys.screens().empty());
+    EXPECT_TRUE(t.keys.seen().empty());
 }
 
 TEST(WriteIndexLineTest, MissingOrDamagedIndexGetsTheLineAtItsPlace) {
@@ -151,7 +151,7 @@ TEST(BuildCustomerIndexTest, StopsAtTheFirstDamagedRecord) {
 
     EXPECT_EQ(build_customer_index(t.app), 0);
 
-    EXPECT_EQ(t.keys.screens_with(testing::e1011_row), 1);
+    EXPECT_EQ(testing::screens_with(t.keys, testing::e1011_row), 1);
     EXPECT_EQ(sort_names(read_host_file(t.index_path())),
               (std::vector<std::string>{"Adams Bo", "Smith John", "Sanders Al"}));
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
@@ -207,7 +207,7 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLine
         t.files.fail_at(step, Fault::short_write);
         for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
         EXPECT_EQ(build_customer_index(t.app), 0);
-        EXPECT_LE(t.keys.screens_with(testing::e1008_row), 1) << step;
+        EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1) << step;
         EXPECT_EQ(read_host_file(t.customer_path()), file_of(records)) << step;
         const std::string index = read_host_file(t.index_path());
         for (std::size_t n = 0; n < 3; ++n) {

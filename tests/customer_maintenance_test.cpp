@@ -76,8 +76,8 @@ TEST(CustomerFormTest, ShowsTheLabelsTheFieldsAndTheNumber) {
     t.keys.press(key::esc);
     edit_customer(t.app);
 
-    ASSERT_EQ(t.keys.screens().size(), 1u);
-    const std::vector<std::string>& rows = t.keys.screens()[0];
+    ASSERT_EQ(t.keys.seen().size(), 1u);
+    const std::vector<std::string>& rows = t.keys.seen()[0];
     // The field area starts at row 4, column 3: the title and the number on its first row,
     // then a label ending at column 22 and its field from column 24 on each row.
     EXPECT_EQ(rows[4].substr(3, 45), std::string(23, ' ') + "Customer Number   1234");
@@ -147,7 +147,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
 
     EXPECT_EQ(add_customers(t.app), 0);
 
-    EXPECT_EQ(t.keys.screens()[0][4].substr(26, 22), "Customer Number      0");
+    EXPECT_EQ(t.keys.seen()[0][4].substr(26, 22), "Customer Number      0");
     EXPECT_EQ(read_host_file(t.customer_path()),
               image_bytes(stored("Adams Pools", "Adams Bo", "Y")));
     EXPECT_EQ(t.app.customers.last_number, 0);
@@ -182,7 +182,7 @@ TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>(3, index_sort));
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
               (std::vector<std::string>{"Older One", "Sanders Al", "Smith John", "Smyth Ann"}));
-    EXPECT_EQ(t.keys.screens_with(continue_question), 3);
+    EXPECT_EQ(testing::screens_with(t.keys, continue_question), 3);
 }
 
 TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
@@ -199,10 +199,10 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
     EXPECT_FALSE(t.keys.saw(continue_question));
     EXPECT_EQ(t.app.customers.last_number, 0);
 
-    t.keys.forget();
+    const std::size_t next_add = t.keys.seen().size();
     t.keys.press({key::esc, key::esc});
     add_customers(t.app);
-    EXPECT_EQ(t.keys.screens()[0][4].substr(26, 22), "Customer Number      1");
+    EXPECT_EQ(t.keys.seen()[next_add][4].substr(26, 22), "Customer Number      1");
 }
 
 TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {

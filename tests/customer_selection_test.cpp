@@ -52,7 +52,7 @@ TEST(CustomerSelectionTest, NumberUpToTheLastIsTakenAndABiggerOneIsRefused) {
     t.keys.press(key::esc);
 
     EXPECT_EQ(ask_customer_number(t.app), 9);
-    EXPECT_EQ(t.keys.screens_with(too_big), 1);
+    EXPECT_EQ(testing::screens_with(t.keys, too_big), 1);
     EXPECT_TRUE(t.keys.saw("Press any key to Continue."));
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
@@ -77,7 +77,7 @@ TEST(CustomerSelectionTest, EmptyFileRefusesEveryNumberUntilAQuit) {
     t.quit();
     EXPECT_EQ(choose_customer(t.app), -1);
     EXPECT_EQ(t.app.customers.current_number, -1);
-    EXPECT_EQ(t.keys.screens_with(too_big), 2);
+    EXPECT_EQ(testing::screens_with(t.keys, too_big), 2);
 }
 
 TEST(CustomerSelectionTest, LetterListsItsNamesInSortOrderAndThePickGivesTheNumber) {
@@ -87,8 +87,8 @@ TEST(CustomerSelectionTest, LetterListsItsNamesInSortOrderAndThePickGivesTheNumb
     t.keys.press({key::down, key::down, key::enter});
 
     EXPECT_EQ(ask_customer_number(t.app), 7);
-    ASSERT_FALSE(t.keys.screens().empty());
-    const std::vector<std::string>& list = t.keys.screens().back();
+    ASSERT_FALSE(t.keys.seen().empty());
+    const std::vector<std::string>& list = t.keys.seen().back();
     std::vector<std::size_t> rows;
     for (const char* name : {"Sanders Al", "Smith John", "Smyth Ann", "Stale Sam"}) {
         for (std::size_t row = 0; row < list.size(); ++row) {
@@ -112,8 +112,8 @@ TEST(CustomerSelectionTest, NoMatchOrEscInTheListAsksAgain) {
 
     EXPECT_EQ(ask_customer_number(t.app), 3);
     // Three forms, taking 3, 3 and 2 keys.
-    EXPECT_EQ(t.keys.screens_with("ENTER ONE OF THE FOLLOWING"), 8);
-    EXPECT_EQ(t.keys.screens_with(pick_title), 1);
+    EXPECT_EQ(testing::screens_with(t.keys, "ENTER ONE OF THE FOLLOWING"), 8);
+    EXPECT_EQ(testing::screens_with(t.keys, pick_title), 1);
     EXPECT_FALSE(t.keys.saw(too_big));
 }
 
