@@ -12,12 +12,13 @@ cleanup() {
 trap cleanup EXIT
 
 # start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK under faketime at DATE
-# ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status.
+# ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. faketime preloads its
+# library, so a sanitizer build must not insist on coming first.
 start_program() {
     date_text=$1
     shift
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
-        "TERM=xterm-256color faketime '$date_text' $*; echo \$? > .status; sleep 600"
+        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 faketime '$date_text' $*; echo \$? > .status; sleep 600"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
