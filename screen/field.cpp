@@ -73,18 +73,18 @@ bool binding_fits(const FieldBinding& binding, int positions) {
     }
 }
 
-Field::Field(FieldSpec spec) : spec_(std::move(spec)) {}
+Field::Field(FieldDefinition definition) : definition_(std::move(definition)) {}
 
 std::string Field::shown() const {
-    std::string picture = spec_.layout.picture;
-    const std::vector<int>& columns = spec_.layout.data_columns;
+    std::string picture = definition_.layout.picture;
+    const std::vector<int>& columns = definition_.layout.data_columns;
     for (std::size_t i = 0; i < columns.size(); ++i)
         picture[columns[i]] = i < text_.size() ? text_[i] : ' ';
     return picture;
 }
 
 int Field::cursor_column() const {
-    const std::vector<int>& columns = spec_.layout.data_columns;
+    const std::vector<int>& columns = definition_.layout.data_columns;
     if (columns.empty()) return 0;
     return columns[std::clamp(cursor_, 0, static_cast<int>(columns.size()) - 1)];
 }
@@ -97,24 +97,25 @@ void Field::write_back() {
     store(text_);
 }
 
-std::unique_ptr<Field> make_field(FieldSpec spec) {
-    switch (spec.binding.kind) {
+std::unique_ptr<Field> make_field(FieldDefinition definition) {
+    switch (definition.binding.kind) {
         case FieldKind::text:
-            return std::make_unique<TextField>(std::move(spec));
+            return std::make_unique<TextField>(std::move(definition));
         case FieldKind::letter:
-            return std::make_unique<LetterField>(std::move(spec));
+            return std::make_unique<LetterField>(std::move(definition));
         case FieldKind::whole:
-            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::whole);
+            return std::make_unique<CalculatorField>(std::move(definition), NumberStyle::whole);
         case FieldKind::money:
-            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::money);
+            return std::make_unique<CalculatorField>(std::move(definition), NumberStyle::money);
         case FieldKind::grouped_money:
-            return std::make_unique<CalculatorField>(std::move(spec), NumberStyle::grouped_money);
+            return std::make_unique<CalculatorField>(std::move(definition),
+                                                     NumberStyle::grouped_money);
         case FieldKind::decimal:
-            return std::make_unique<DecimalField>(std::move(spec));
+            return std::make_unique<DecimalField>(std::move(definition));
         case FieldKind::label:
             break;
     }
-    return std::make_unique<LabelField>(std::move(spec));
+    return std::make_unique<LabelField>(std::move(definition));
 }
 
 }  // namespace varn

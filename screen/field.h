@@ -54,7 +54,7 @@ struct FieldLayout {
     std::vector<int> data_columns{};  // picture columns of the data positions, in order
 };
 
-struct FieldSpec {
+struct FieldDefinition {
     FieldLayout layout;
     FieldBinding binding{FieldKind::label, {}};
     std::string description{};
@@ -64,19 +64,19 @@ struct FieldSpec {
 
 class Field {
   public:
-    explicit Field(FieldSpec spec);
+    explicit Field(FieldDefinition definition);
     virtual ~Field() = default;
 
-    int row() const { return spec_.layout.row; }
-    int column() const { return spec_.layout.column; }
-    int width() const { return static_cast<int>(spec_.layout.picture.size()); }
-    int positions() const { return static_cast<int>(spec_.layout.data_columns.size()); }
-    const std::string& picture() const { return spec_.layout.picture; }
-    const std::string& description() const { return spec_.description; }
-    const std::string& check() const { return spec_.check; }
-    bool display_only() const { return spec_.display_only; }
-    FieldKind kind() const { return spec_.binding.kind; }
-    int value() const { return spec_.binding.value; }
+    int row() const { return definition_.layout.row; }
+    int column() const { return definition_.layout.column; }
+    int width() const { return static_cast<int>(definition_.layout.picture.size()); }
+    int positions() const { return static_cast<int>(definition_.layout.data_columns.size()); }
+    const std::string& picture() const { return definition_.layout.picture; }
+    const std::string& description() const { return definition_.description; }
+    const std::string& check() const { return definition_.check; }
+    bool display_only() const { return definition_.display_only; }
+    FieldKind kind() const { return definition_.binding.kind; }
+    int value() const { return definition_.binding.value; }
 
     // The characters in the data positions; positions after its end show blanks.
     const std::string& value_text() const { return text_; }
@@ -100,13 +100,13 @@ class Field {
   protected:
     virtual std::string load() const = 0;             // value text from the variable
     virtual void store(const std::string& text) = 0;  // value text into the variable
-    const FieldBinding& binding() const { return spec_.binding; }
+    const FieldBinding& binding() const { return definition_.binding; }
 
     std::string text_;
     int cursor_ = 0;
 
   private:
-    FieldSpec spec_;
+    FieldDefinition definition_;
 };
 
 // Whether the binding holds a variable of its kind with room for a field of that many data
@@ -114,6 +114,6 @@ class Field {
 bool binding_fits(const FieldBinding& binding, int positions);
 
 // The field of the kind its binding names.
-std::unique_ptr<Field> make_field(FieldSpec spec);
+std::unique_ptr<Field> make_field(FieldDefinition definition);
 
 }  // namespace varn

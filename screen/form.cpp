@@ -38,14 +38,14 @@ void Form::put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) 
     columns_ = std::max(columns_, column + 1);
 }
 
-void Form::add_field(FieldSpec spec) {
-    if (!binding_fits(spec.binding, static_cast<int>(spec.layout.data_columns.size())))
+void Form::add_field(FieldDefinition definition) {
+    if (!binding_fits(definition.binding, static_cast<int>(definition.layout.data_columns.size())))
         fatal(form_field_too_small);
-    if (spec.binding.kind == FieldKind::label) spec.layout.data_columns.clear();
-    rows_ = std::max(rows_, spec.layout.row + 1);
-    columns_ =
-        std::max(columns_, spec.layout.column + static_cast<int>(spec.layout.picture.size()));
-    fields_.push_back(make_field(std::move(spec)));
+    if (definition.binding.kind == FieldKind::label) definition.layout.data_columns.clear();
+    rows_ = std::max(rows_, definition.layout.row + 1);
+    columns_ = std::max(
+        columns_, definition.layout.column + static_cast<int>(definition.layout.picture.size()));
+    fields_.push_back(make_field(std::move(definition)));
 }
 
 int Form::execute(const Placement& placement) {

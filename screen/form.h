@@ -41,7 +41,7 @@ class Form : public FormSink {
     void add(std::string_view form_string, std::initializer_list<FormArg> args = {});
     void add(std::string_view form_string, std::span<const FormArg> args);
     void put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) override;
-    void add_field(FieldSpec spec) override;
+    void add_field(FieldDefinition definition) override;
 
     // The extent used: one more than the largest row and column written.
     int rows() const { return rows_; }

@@ -84,7 +84,7 @@ class Reader {
             ++pos_;
             while (at("0123456789")) ++pos_;
         }
-        std::string spec(string_.substr(start, pos_ - start));
+        std::string directive(string_.substr(start, pos_ - start));
         while (at("hlL")) ++pos_;
         if (!at("diouxXcsfFeEgG")) {
             fail(form_unknown_conversion);
@@ -97,20 +97,21 @@ class Reader {
         if (ints.find(conversion) != std::string_view::npos || conversion == 'X') {
             if (!arg->number()) return wrong();
             if (conversion == 'd' || conversion == 'i')
-                return format(spec + "ll" + conversion, *arg->number());
+                return format(directive + "ll" + conversion, *arg->number());
             unsigned long long value = static_cast<std::uint32_t>(*arg->number());
-            return format(spec + "ll" + conversion, value);
+            return format(directive + "ll" + conversion, value);
         }
         if (conversion == 'c') {
             if (!arg->number()) return wrong();
-            return format(spec + 'c', static_cast<int>(static_cast<unsigned char>(*arg->number())));
+            return format(directive + 'c',
+                          static_cast<int>(static_cast<unsigned char>(*arg->number())));
         }
         if (conversion == 's') {
             if (!arg->text()) return wrong();
-            return format(spec + 's', std::string(*arg->text()).c_str());
+            return format(directive + 's', std::string(*arg->text()).c_str());
         }
         if (!arg->real()) return wrong();
-        return format(spec + conversion, *arg->real());
+        return format(directive + conversion, *arg->real());
     }
 
     std::string wrong() {
@@ -119,11 +120,11 @@ class Reader {
     }
 
     template <typename T>
-    static std::string format(const std::string& spec, T value) {
-        int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+    static std::string format(const std::string& directive, T value) {
+        int size = std::snprintf(nullptr, 0, directive.c_str(), value);
         if (size <= 0) return {};
         std::string text(static_cast<std::size_t>(size) + 1, '\0');
-        std::snprintf(text.data(), text.size(), spec.c_str(), value);
+        std::snprintf(text.data(), text.size(), directive.c_str(), value);
         text.pop_back();
         return text;
     }
@@ -251,11 +252,11 @@ class Reader {
     }
 
     void field() {
-        FieldSpec spec;
+        FieldDefinition directive;
         int texts = 0;
         for (int c = get(); c != '['; c = get()) {
             if (c == 'p') {
-                spec.display_only = true;
+                directive.display_only = true;
             } else if (c == 'd') {
                 texts = 1;
                 int n = get();
@@ -267,25 +268,25 @@ class Reader {
                 return fail(c == end_of_string ? form_missing_bracket : form_unknown_code);
             }
         }
-        picture(spec.layout);
+        picture(directive.layout);
         if (error_) return;
         const FormArg* arg = take_arg();
         if (!arg) return;
         if (!arg->binding()) return fail(form_wrong_argument);
-        spec.binding = *arg->binding();
+        directive.binding = *arg->binding();
         for (int i = 0; i < texts; ++i) {
             arg = take_arg();
             if (!arg) return;
             if (!arg->text()) return fail(form_wrong_argument);
-            if (i == 0) spec.description = *arg->text();
-            if (i == 1) spec.check = *arg->text();
+            if (i == 0) directive.description = *arg->text();
+            if (i == 1) directive.check = *arg->text();
         }
-        int positions = static_cast<int>(spec.layout.data_columns.size());
-        if (!binding_fits(spec.binding, positions)) return fail(form_field_too_small);
-        spec.layout.row = pen_.row;
-        spec.layout.column = pen_.column;
-        pen_.column += static_cast<int>(spec.layout.picture.size());
-        sink_.add_field(std::move(spec));
+        int positions = static_cast<int>(directive.layout.data_columns.size());
+        if (!binding_fits(directive.binding, positions)) return fail(form_field_too_small);
+        directive.layout.row = pen_.row;
+        directive.layout.column = pen_.column;
+        pen_.column += static_cast<int>(directive.layout.picture.size());
+        sink_.add_field(std::move(directive));
     }
 
     // Up to its "]": "#" is a data position, "@[n,s]" n copies of s, "@x" a literal x.

@@ -41,7 +41,7 @@ class FormSink {
   public:
     virtual ~FormSink() = default;
     virtual void put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) = 0;
-    virtual void add_field(FieldSpec spec) = 0;
+    virtual void add_field(FieldDefinition definition) = 0;
 };
 
 // Position and text attribute carry on from one form string of a form to the next.

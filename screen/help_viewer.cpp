@@ -38,7 +38,7 @@ std::string picture_notation(std::string_view text) {
 class NullSink : public FormSink {
   public:
     void put_literal(int, int, std::uint8_t, std::uint8_t) override {}
-    void add_field(FieldSpec) override {}
+    void add_field(FieldDefinition) override {}
 };
 
 std::string readable_notation(const std::string& notation) {

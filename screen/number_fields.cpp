@@ -106,8 +106,8 @@ std::optional<long long> number_value(std::string_view text) {
     return digits_value(digits, negative);
 }
 
-CalculatorField::CalculatorField(FieldSpec spec, NumberStyle style)
-    : Field(std::move(spec)), style_(style) {}
+CalculatorField::CalculatorField(FieldDefinition definition, NumberStyle style)
+    : Field(std::move(definition)), style_(style) {}
 
 // A value the field cannot show whole is shown as a row of marks and kept as it is.
 std::string CalculatorField::load() const {

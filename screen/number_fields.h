@@ -22,7 +22,7 @@ std::optional<long long> number_value(std::string_view text);
 
 class CalculatorField : public Field {
   public:
-    CalculatorField(FieldSpec spec, NumberStyle style);
+    CalculatorField(FieldDefinition definition, NumberStyle style);
     void enter(TextScreen& screen) override;
     void handle_key(int key, TextScreen& screen) override;
     bool accept() override;

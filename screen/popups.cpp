@@ -102,15 +102,15 @@ HiddenCursor::~HiddenCursor() {
     screen_.set_cursor_shape(shape_);
 }
 
-FieldSpec label_field(int row, int column, std::string_view picture, int value,
-                      std::string_view description) {
-    FieldSpec spec;
-    spec.layout.row = row;
-    spec.layout.column = column;
-    spec.layout.picture = picture;
-    spec.binding = bind::label(value);
-    spec.description = description;
-    return spec;
+FieldDefinition label_field(int row, int column, std::string_view picture, int value,
+                            std::string_view description) {
+    FieldDefinition definition;
+    definition.layout.row = row;
+    definition.layout.column = column;
+    definition.layout.picture = picture;
+    definition.binding = bind::label(value);
+    definition.description = description;
+    return definition;
 }
 
 int next_field_with_initial(const Form& form, int current, int pressed) {

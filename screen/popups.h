@@ -38,8 +38,8 @@ class HiddenCursor {
 };
 
 // A field without data positions showing picture as it stands: a choice, a menu entry.
-FieldSpec label_field(int row, int column, std::string_view picture, int value,
-                      std::string_view description = {});
+FieldDefinition label_field(int row, int column, std::string_view picture, int value,
+                            std::string_view description = {});
 
 // The search of a printable key in a list of label fields: the index of the next field after
 // current, wrapping past the last and ending with current itself, whose picture's first letter

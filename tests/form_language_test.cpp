@@ -14,7 +14,7 @@ struct Recorder : FormSink {
     void put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) override {
         cells[{row, column}] = Cell{ch, attr};
     }
-    void add_field(FieldSpec spec) override { fields.push_back(std::move(spec)); }
+    void add_field(FieldDefinition definition) override { fields.push_back(std::move(definition)); }
 
     // The characters of one row from a column, up to the first column never written.
     std::string text(int row, int column) const {
@@ -29,7 +29,7 @@ struct Recorder : FormSink {
     std::uint8_t attr(int row, int column) { return cells[{row, column}].attr; }
 
     std::map<std::pair<int, int>, Cell> cells;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDefinition> fields;
 };
 
 int read(Recorder& sink, FormPen& pen, std::string_view s, std::initializer_list<FormArg> args) {
@@ -79,7 +79,7 @@ TEST(FormLanguageTest, FieldsTakeTheirArgumentsInOrder) {
                     "c", bind::letter(letter)}),
               form_ok);
     ASSERT_EQ(sink.fields.size(), 5u);
-    const FieldSpec& money = sink.fields[0];
+    const FieldDefinition& money = sink.fields[0];
     EXPECT_EQ(money.layout.row, 13);
     EXPECT_EQ(money.layout.column, 24);
     EXPECT_EQ(money.layout.picture, "########");
