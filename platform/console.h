@@ -7,11 +7,11 @@
 namespace varn {
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void write_line(std::string_view line) = 0;  // one line, then the cursor goes down
-    virtual void clear() = 0;                             // CLS
-    virtual int wait_key() = 0;                           // for "-- More --"
+    virtual void clear() = 0;                            // CLS
+    virtual int wait_key() = 0;                          // for "-- More --"
     virtual int rows() const { return 25; }
     // An outside program gets the real terminal while it runs; the screen is repainted after.
     virtual void release_terminal() {}

@@ -25,6 +25,8 @@ constexpr int ctrl_right = 256 + 0x74;
 // Not a key: the terminal changed size and the screen must be shown again.
 constexpr int resize = 0x1000;
 
-constexpr bool is_printable(int k) { return k >= 32 && k <= 126; }
+constexpr bool is_printable(int k) {
+    return k >= 32 && k <= 126;
+}
 
 }  // namespace varn::key
