@@ -372,13 +372,14 @@ class CursesTerminal : public Terminal {
             curs_set(0);
             return;
         }
-        // A blinking underline, or a blinking block for the half-height block of Insert.
-        if (cursor_style_ != nullptr) {
-            curs_set(1);
+        // A blinking underline, or a blinking block for the half-height block of Insert. The
+        // normal cursor comes first: the "very visible" one of some terminals (screen, tmux)
+        // does not show a hidden cursor again.
+        curs_set(1);
+        if (cursor_style_ != nullptr)
             send(tiparm(cursor_style_, shape == CursorShape::half_block ? 1 : 3));
-        } else {
-            curs_set(shape == CursorShape::half_block ? 2 : 1);
-        }
+        else if (shape == CursorShape::half_block)
+            curs_set(2);
     }
 
     void reset_cursor_style() {
