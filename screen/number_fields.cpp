@@ -216,6 +216,17 @@ bool CalculatorField::accept() {
     return true;
 }
 
+// Editing a value shown as marks starts from an empty field, as the calculator kinds start
+// from 0, so that no mark is ever read back as part of a number.
+void DecimalField::handle_key(int key, TextScreen& screen) {
+    bool edits = takes(key) || key == key::backspace || key == key::del;
+    if (edits && text_.find(overflow_mark) != std::string::npos) {
+        text_.clear();
+        cursor_ = 0;
+    }
+    LineEditField::handle_key(key, screen);
+}
+
 bool DecimalField::takes(int key) const {
     return is_digit(key) || key == '-' || key == '.';
 }

@@ -45,6 +45,7 @@ class CalculatorField : public Field {
 class DecimalField : public LineEditField {
   public:
     using LineEditField::LineEditField;
+    void handle_key(int key, TextScreen& screen) override;
 
   protected:
     bool takes(int key) const override;

@@ -84,13 +84,14 @@ std::string TextField::load() const {
     return {};
 }
 
+// A longer value than the field shows is kept whole unless the user changed what it shows.
 void TextField::store(const std::string& text) {
+    if (text == load()) return;
     if (auto* buffer = std::get_if<TextBuffer>(&binding().target)) {
         std::memcpy(buffer->data, text.data(), text.size());
         buffer->data[text.size()] = '\0';
     } else if (auto* value = std::get_if<std::string*>(&binding().target)) {
-        // A longer value than the field holds is kept whole unless the user changed it.
-        if (text != (*value)->substr(0, static_cast<std::size_t>(positions()))) **value = text;
+        **value = text;
     }
 }
 

@@ -5,25 +5,13 @@
 #include <functional>
 #include <vector>
 
-#include "screen/form.h"
+#include "tests/field_fixture.h"
 
 namespace varn {
 namespace {
 
-// One number field at row 0, column 0 of a form in a form frame at the screen's top-left.
-class NumberFieldTest : public ::testing::Test {
+class NumberFieldTest : public testing::FieldFixture {
   protected:
-    NumberFieldTest() : screen(keys), form(screen) {}
-
-    void open(std::string_view form_string, std::initializer_list<FormArg> args) {
-        form.add(form_string, args);
-        form.window().set_frame(FrameStyle::form);
-        form.window().place(0, 0);
-        form.window().set_size(1, 30);
-        form.show();
-        ASSERT_TRUE(form.move_to(0));
-    }
-
     // What the field shows after each key.
     std::vector<std::string> type(std::initializer_list<int> keys_pressed) {
         std::vector<std::string> shown;
@@ -33,12 +21,6 @@ class NumberFieldTest : public ::testing::Test {
         }
         return shown;
     }
-
-    std::string prompt_line() const { return screen.row_text(3).substr(1, 30); }
-
-    ScriptedKeys keys;
-    TextScreen screen;
-    Form form;
 };
 
 using Shown = std::vector<std::string>;
@@ -107,15 +89,39 @@ TEST_F(NumberFieldTest, GroupedMoneyShowsUpTo99999Point99) {
     EXPECT_EQ(form.field(0).shown(), "99,999.99");
 }
 
-// A value wider than its field is never shown cut, and never written back cut.
-TEST_F(NumberFieldTest, ValueWiderThanTheFieldIsKeptWhole) {
-    std::int32_t cents = 10000000;
-    open("@f[@[9,#]]", {bind::grouped_money(cents)});
-    EXPECT_EQ(form.field(0).shown(), "*********");
-    EXPECT_EQ(form.handle_key(key::esc), 0);
-    form.write_back();
-    EXPECT_EQ(cents, 10000000);
+// A value wider than its field is shown as marks, passes the exit check untouched and is
+// never written back cut.
+struct WideCase {
+    const char* name;
+    FieldBinding (*binding)(std::int32_t&);
+    const char* form_string;
+    std::int32_t value;
+};
+
+// Shown in test lists and failures in place of the bytes of the case.
+void PrintTo(const WideCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class WideValueTest : public NumberFieldTest, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideValueTest, ShownAsMarksAndKeptWhole) {
+    std::int32_t value = GetParam().value;
+    open(GetParam().form_string, {GetParam().binding(value)});
+    EXPECT_EQ(form.field(0).shown(), std::string(form.field(0).positions(), '*'));
+    EXPECT_EQ(form.handle_key(key::enter), 1);
+    form.write_back();
+    EXPECT_EQ(value, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WideValueTest,
+    ::testing::Values(WideCase{"Whole", bind::whole, "@f[#####]", 123456},
+                      WideCase{"NegativeWhole", bind::whole, "@f[#####]", -12345},
+                      WideCase{"Money", bind::money, "@f[@[8,#]]", 10000000},
+                      WideCase{"GroupedMoney", bind::grouped_money, "@f[@[9,#]]", 10000000},
+                      WideCase{"NegativeGroupedMoney", bind::grouped_money, "@f[@[9,#]]",
+                               -9999999}));
 
 TEST_F(NumberFieldTest, EditingAValueWiderThanTheFieldStartsFromZero) {
     std::int32_t number = 12345678;
@@ -189,11 +195,19 @@ TEST_F(NumberFieldTest, DecimalShowsSixDecimalsCutToItsPositions) {
 
 TEST_F(NumberFieldTest, DecimalTooWideForItsFieldIsShownAsMarksAndKept) {
     float rate = 3.4e38f;
-    open("@f[######]", {bind::decimal(rate)});
+    float edited = -123456.0f;
+    open("@f[######]@f[######]", {bind::decimal(rate), bind::decimal(edited)});
     EXPECT_EQ(form.field(0).shown(), "******");
+    EXPECT_EQ(form.field(1).shown(), "******");
+    form.handle_key(key::down);
+    // Typing over the marks starts from an empty field: no mark is left to be read.
+    form.handle_key(key::right);
+    form.handle_key('5');
+    EXPECT_EQ(form.field(1).shown(), "5     ");
     EXPECT_EQ(form.handle_key(key::esc), 0);
     form.write_back();
     EXPECT_EQ(rate, 3.4e38f);
+    EXPECT_EQ(edited, 5.0f);
 }
 
 TEST_F(NumberFieldTest, DecimalTakesDigitsMinusAndPointOnly) {
@@ -218,10 +232,16 @@ TEST_F(NumberFieldTest, DecimalTextThatIsNoNumberLeavesTheVariable) {
 }
 
 struct RangeCase {
+    const char* name;
     const char* check;
     long long value;
     bool accepted;
 };
+
+// Shown in test lists and failures in place of the bytes of the case.
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RangeTest : public ::testing::TestWithParam<RangeCase> {};
 
@@ -232,13 +252,19 @@ TEST_P(RangeTest, CheckStrings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RangeTest,
-    ::testing::Values(RangeCase{"(0,999999)", -1, false}, RangeCase{"(0,999999)", 0, true},
-                      RangeCase{"(0,999999)", 999999, true},
-                      RangeCase{"(0,999999)", 1000000, false}, RangeCase{"(-500,)", -5, true},
-                      RangeCase{"(-500,)", -501, false}, RangeCase{"(,10)(20,30)", -99999, true},
-                      RangeCase{"(,10)(20,30)", 15, false}, RangeCase{"(,10)(20,30)", 30, true},
-                      RangeCase{"(,)", 123, true}, RangeCase{"", -7, true},
-                      RangeCase{"( 1 , 5 )", 5, true}, RangeCase{"( 1 , 5 )", 6, false}));
+    ::testing::Values(RangeCase{"BelowTheLowBound", "(0,999999)", -1, false},
+                      RangeCase{"TheLowBound", "(0,999999)", 0, true},
+                      RangeCase{"TheHighBound", "(0,999999)", 999999, true},
+                      RangeCase{"AboveTheHighBound", "(0,999999)", 1000000, false},
+                      RangeCase{"NegativeLowBound", "(-500,)", -5, true},
+                      RangeCase{"BelowANegativeLowBound", "(-500,)", -501, false},
+                      RangeCase{"OpenLowBound", "(,10)(20,30)", -99999, true},
+                      RangeCase{"BetweenTwoRanges", "(,10)(20,30)", 15, false},
+                      RangeCase{"InTheSecondRange", "(,10)(20,30)", 30, true},
+                      RangeCase{"NoBounds", "(,)", 123, true},
+                      RangeCase{"NoCheckString", "", -7, true},
+                      RangeCase{"BlanksInABound", "( 1 , 5 )", 5, true},
+                      RangeCase{"AboveABoundWithBlanks", "( 1 , 5 )", 6, false}));
 
 TEST(NumberTextTest, FormatsAndReadsBack) {
     EXPECT_EQ(number_text(5, NumberStyle::money, 8), "    0.05");

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/form.h"
+#include "tests/field_fixture.h"
 
 namespace varn {
 namespace {
 
-class TextFieldTest : public ::testing::Test {
+class TextFieldTest : public testing::FieldFixture {
   protected:
-    TextFieldTest() : screen(keys), form(screen) {}
-
-    void open(std::string_view form_string, std::initializer_list<FormArg> args) {
-        form.add(form_string, args);
-        form.window().set_frame(FrameStyle::form);
-        form.show();
-        ASSERT_TRUE(form.move_to(0));
-    }
-
     void press(std::initializer_list<int> pressed) {
         for (int k : pressed) form.handle_key(k);
     }
@@ -29,10 +20,6 @@ class TextFieldTest : public ::testing::Test {
         form.write_back();
         return result.value_or(-1);
     }
-
-    ScriptedKeys keys;
-    TextScreen screen;
-    Form form;
 };
 
 TEST_F(TextFieldTest, OverwritingPastTheValueFillsTheGapWithBlanks) {
@@ -80,12 +67,27 @@ TEST_F(TextFieldTest, CursorKeysBackspaceAndDelete) {
     EXPECT_EQ(text, "abcdefgh");
 }
 
+// Whatever holds the value: a text the field cannot show whole is not cut by the form, and
+// once edited it is what the field shows.
 TEST_F(TextFieldTest, AValueLongerThanTheFieldIsKeptUnlessEdited) {
     std::string kept = "a value longer than eight";
-    open("@f[########]", {bind::text(kept)});
+    char kept_in_array[41] = "another value longer than eight";
+    std::string edited = "a value longer than eight";
+    char edited_in_array[41] = "another value longer than eight";
+    open("@f[########]@f[########]@f[########]@f[########]",
+         {bind::text(kept), bind::text(kept_in_array), bind::text(edited),
+          bind::text(edited_in_array)});
     EXPECT_EQ(form.field(0).shown(), "a value ");
+    EXPECT_EQ(form.field(1).shown(), "another ");
+    press({key::down, key::down});
+    type("X");
+    press({key::down});
+    type("Y");
     end_with_esc();
     EXPECT_EQ(kept, "a value longer than eight");
+    EXPECT_STREQ(kept_in_array, "another value longer than eight");
+    EXPECT_EQ(edited, "X value ");
+    EXPECT_STREQ(edited_in_array, "Ynother ");
 }
 
 TEST_F(TextFieldTest, PictureLiteralsAreNeverTypedOver) {
