@@ -74,11 +74,11 @@ TEST(FormLanguageTest, FieldsTakeTheirArgumentsInOrder) {
     ASSERT_EQ(read(sink, pen, "@p[13,24]@fd2[@[8,#]]%s",
                    {bind::money(cents), "Service charge", "(0,999999)", "after"}),
               form_ok);
-    ASSERT_EQ(read(sink, pen, "@p[1,1]@fd[ ## ]@fpd[@#@[2,#]]@fd2p[#]@fp[#]",
+    ASSERT_EQ(read(sink, pen, "@p[1,1]@fd[ ## ]@fpd[@#@[2,#]]@fd2p[#]@fp[#]@fd0[#]",
                    {bind::text(year), "Like 88", bind::text(year), "", bind::letter(letter), "d",
-                    "c", bind::letter(letter)}),
+                    "c", bind::letter(letter), bind::letter(letter), "zero counts as one"}),
               form_ok);
-    ASSERT_EQ(sink.fields.size(), 5u);
+    ASSERT_EQ(sink.fields.size(), 6u);
     const FieldDefinition& money = sink.fields[0];
     EXPECT_EQ(money.layout.row, 13);
     EXPECT_EQ(money.layout.column, 24);
@@ -100,6 +100,7 @@ TEST(FormLanguageTest, FieldsTakeTheirArgumentsInOrder) {
     EXPECT_EQ(sink.fields[3].check, "c");
     EXPECT_TRUE(sink.fields[4].display_only);
     EXPECT_EQ(sink.fields[4].description, "");
+    EXPECT_EQ(sink.fields[5].description, "zero counts as one");
 }
 
 TEST(FormLanguageTest, PictureWithLiteralTextAroundItsDataPositions) {
@@ -119,9 +120,15 @@ TEST(FormLanguageTest, PictureWithLiteralTextAroundItsDataPositions) {
 }
 
 struct ErrorCase {
+    const char* name;
     const char* form_string;
     int error;
 };
+
+// Shown in test lists and failures in place of the bytes of the case.
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FormErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -143,18 +150,27 @@ TEST_P(FormErrorTest, MalformedStringsAreReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, FormErrorTest,
-    ::testing::Values(
-        ErrorCase{"ab@x", form_unknown_code}, ErrorCase{"@", form_unknown_code},
-        ErrorCase{"@fq[#]", form_unknown_code}, ErrorCase{"@p5", form_missing_bracket},
-        ErrorCase{"@c7", form_missing_bracket}, ErrorCase{"@f", form_missing_bracket},
-        ErrorCase{"@[5 x]", form_repeat_without_comma}, ErrorCase{"@[127,a]", form_repeat_too_long},
-        ErrorCase{"@[63,ab]", form_ok}, ErrorCase{"@[64,ab]", form_repeat_too_long},
-        ErrorCase{"@f[@[81,#]]", form_picture_too_long}, ErrorCase{"%q", form_unknown_conversion},
-        ErrorCase{"%n", form_unknown_conversion}, ErrorCase{"%d", form_missing_argument},
-        ErrorCase{"%d", form_wrong_argument}, ErrorCase{"@f[#]", form_wrong_argument},
-        ErrorCase{"@p[1,2", form_unclosed_bracket}, ErrorCase{"@c[ab]", form_unclosed_bracket},
-        ErrorCase{"@p[a]", form_bad_number}, ErrorCase{"@f[###]", form_field_too_small},
-        ErrorCase{"plain", form_extra_arguments}));
+    ::testing::Values(ErrorCase{"UnknownCode", "ab@x", form_unknown_code},
+                      ErrorCase{"AtAtTheEnd", "@", form_unknown_code},
+                      ErrorCase{"UnknownFieldLetter", "@fq[#]", form_unknown_code},
+                      ErrorCase{"PositionWithoutBracket", "@p5", form_missing_bracket},
+                      ErrorCase{"AttributeWithoutBracket", "@c7", form_missing_bracket},
+                      ErrorCase{"FieldWithoutBracket", "@f", form_missing_bracket},
+                      ErrorCase{"RepeatWithoutComma", "@[5 x]", form_repeat_without_comma},
+                      ErrorCase{"RepeatOf127", "@[127,a]", form_repeat_too_long},
+                      ErrorCase{"RepeatOf126", "@[63,ab]", form_ok},
+                      ErrorCase{"RepeatOf128", "@[64,ab]", form_repeat_too_long},
+                      ErrorCase{"PictureOf81", "@f[@[81,#]]", form_picture_too_long},
+                      ErrorCase{"UnknownConversion", "%q", form_unknown_conversion},
+                      ErrorCase{"WritingConversion", "%n", form_unknown_conversion},
+                      ErrorCase{"ConversionWithoutArgument", "%d", form_missing_argument},
+                      ErrorCase{"ConversionOfAText", "%d", form_wrong_argument},
+                      ErrorCase{"FieldWithoutBinding", "@f[#]", form_wrong_argument},
+                      ErrorCase{"UnclosedPosition", "@p[1,2", form_unclosed_bracket},
+                      ErrorCase{"AttributeOfTwoBytes", "@c[ab]", form_unclosed_bracket},
+                      ErrorCase{"PositionNotANumber", "@p[a]", form_bad_number},
+                      ErrorCase{"VariableTooSmall", "@f[###]", form_field_too_small},
+                      ErrorCase{"ArgumentLeftOver", "plain", form_extra_arguments}));
 
 TEST(FormLanguageTest, FormStopsTheProgramWithTheErrorAndTheStringsOrdinal) {
     ScriptedKeys keys;

@@ -240,6 +240,50 @@ TEST(FormTest, PageKeysScrollATallFormByOneWindowHeight) {
     EXPECT_EQ(screen.row_text(4).substr(3, 2), "q ");
 }
 
+TEST(FormTest, ARefusedValueHoldsTheCursorAndTheViewOnEveryMove) {
+    ScriptedKeys keys;
+    TextScreen screen(keys);
+    std::int32_t number = 5;
+    std::string texts[9];
+    Form form(screen);
+    form.add("@fd2[###]", {bind::whole(number), "Number", "(0,99)"});
+    for (int i = 1; i < 10; ++i) form.add("@p[%d,0]@f[##]", {i, bind::text(texts[i - 1])});
+    form.window().set_frame(FrameStyle::form);
+    form.window().set_size(4, 10);
+    form.show();
+    form.move_to(0);
+    form.handle_key('-');
+    for (int move : {key::down, key::enter, key::pgdn}) {
+        keys.press('7');  // takes the message away, then acts in the field
+        EXPECT_EQ(form.handle_key(move), std::nullopt);
+        EXPECT_EQ(form.current(), 0);
+        EXPECT_EQ(form.top(), 0);
+        form.handle_key(form.next_key());
+    }
+    EXPECT_EQ(screen.beep_count(), 3);
+    EXPECT_EQ(form.field(0).shown(), "-57");  // the full rule held the later 7s back
+    form.handle_key('-');
+    form.handle_key(key::pgdn);
+    EXPECT_EQ(form.current(), 4);
+    EXPECT_EQ(number, 57);
+}
+
+TEST(FormTest, OnlyTheFormFrameHasAPromptLine) {
+    for (FrameStyle style :
+         {FrameStyle::list, FrameStyle::single, FrameStyle::double_line, FrameStyle::none}) {
+        ScriptedKeys keys;
+        TextScreen screen(keys);
+        char letter = 'a';
+        Form form(screen);
+        form.add("@p[0,0]@fd[#]", {bind::letter(letter), "Described"});
+        form.window().set_frame(style);
+        form.show();
+        form.move_to(0);
+        for (const std::string& row : screen.row_texts())
+            EXPECT_EQ(row.find("Described"), std::string::npos) << static_cast<int>(style);
+    }
+}
+
 TEST(FormTest, WindowIsTheExtentCutAtTheScreenEdge) {
     ScriptedKeys keys{key::esc};
     TextScreen screen(keys);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
+
+#include "screen/form_language.h"
 
 namespace varn {
 namespace {
@@ -88,9 +91,16 @@ TEST(TextScreenTest, FatalErrorHookRunsFirstThenTheProgramEnds) {
     TextScreen screen(keys);
     screen.set_fatal_error([](const std::string& message) { throw std::runtime_error(message); });
     EXPECT_THROW(screen.fatal_error("boom"), std::runtime_error);
-    screen.set_fatal_error([](const std::string&) {});
-    EXPECT_EXIT(screen.fatal_error("Screen kit: Error Number 1 in form string 1."),
-                ::testing::ExitedWithCode(1), "Error Number 1 in form string 1");
+
+    // A hook that returns: the kit puts the terminal back before the message goes out.
+    struct AnnouncingTerminal : RecordingTerminal {
+        void suspend() override { std::fputs("terminal put back\n", stderr); }
+    } terminal;
+    TextScreen shown(terminal);
+    shown.set_fatal_error([](const std::string&) {});
+    EXPECT_EXIT(shown.fatal_error(form_error_message(form_unknown_code, 2)),
+                ::testing::ExitedWithCode(1),
+                "^terminal put back\nScreen kit: Error Number 1 in form string 2\\.\n$");
 }
 
 TEST(TextScreenTest, HelpWithoutHookShowsNothing) {

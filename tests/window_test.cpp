@@ -5,6 +5,13 @@
 #include <vector>
 
 namespace varn {
+
+// Shown in test lists and failures in place of the style's number.
+static void PrintTo(FrameStyle style, std::ostream* out) {
+    constexpr const char* names[] = {"none", "form", "list", "single", "double_line", "help"};
+    *out << names[static_cast<int>(style)];
+}
+
 namespace {
 
 std::vector<Cell> all_cells(const TextScreen& screen) {
