@@ -3,6 +3,8 @@
 #include <climits>
 #include <optional>
 
+#include "screen/form_language.h"
+
 namespace varn {
 namespace {
 
@@ -18,6 +20,22 @@ void append_notation(std::string& notation, std::string_view text) {
         notation += c;
         if (c == '%') notation += '%';
     }
+}
+
+class DiscardingSink : public FormSink {
+  public:
+    void put_literal(int, int, std::uint8_t, std::uint8_t) override {}
+    void add_field(FieldDefinition) override {}
+};
+
+// Whether the form string interpreter takes the code as notation; a code reads the same
+// whatever stands before or after it.
+bool readable(std::string_view code) {
+    std::string notation;
+    append_notation(notation, code);
+    DiscardingSink sink;
+    FormPen pen;
+    return read_form_string(notation, {}, pen, sink) == form_ok;
 }
 
 struct Link {
@@ -44,7 +62,8 @@ std::optional<Link> read_link(std::string_view text, std::size_t at) {
     return Link{{HelpPiece::Kind::link, std::move(shown), static_cast<int>(page)}, next + 1};
 }
 
-// The length of the code starting at text[at] == '@', or 0 when no complete code stands there.
+// The length of the code starting at text[at] == '@', or 0 when no code that reads stands
+// there.
 std::size_t code_length(std::string_view text, std::size_t at) {
     const std::string_view code = text.substr(at);
     if (code.starts_with("@@") || code.starts_with("@]")) return 2;
@@ -56,7 +75,7 @@ std::size_t code_length(std::string_view text, std::size_t at) {
         if (code[next] == '@') {
             ++next;
         } else if (code[next] == ']') {
-            return next + 1;
+            return readable(code.substr(0, next + 1)) ? next + 1 : 0;
         }
     }
     return 0;
@@ -87,6 +106,15 @@ std::vector<HelpPiece> split_help_text(std::string_view text) {
     }
     if (!notation.empty()) pieces.push_back({HelpPiece::Kind::notation, notation, 0});
     return pieces;
+}
+
+std::string link_form_string(std::string_view shown) {
+    std::string form_string = "@f[";
+    for (const char c : shown) {
+        if (c == '@' || c == ']') form_string += '@';
+        append_notation(form_string, std::string_view(&c, 1));
+    }
+    return form_string + "]";
 }
 
 }  // namespace varn

@@ -22,43 +22,6 @@ std::string attribute_code(std::uint8_t attr) {
     return code + "]";
 }
 
-// A link's text as a field picture: shown as it stands, "#" included.
-std::string picture_notation(std::string_view text) {
-    std::string notation;
-    for (char c : text) {
-        if (c == '@' || c == ']') notation += '@';
-        if (c == '%') notation += '%';
-        notation += c;
-    }
-    return notation;
-}
-
-// Notation the form reader refuses (a damaged help file: "@c[ab]", "@p[x]") is shown as text
-// instead of stopping the program.
-class NullSink : public FormSink {
-  public:
-    void put_literal(int, int, std::uint8_t, std::uint8_t) override {}
-    void add_field(FieldDefinition) override {}
-};
-
-std::string readable_notation(const std::string& notation) {
-    NullSink sink;
-    FormPen pen;
-    if (read_form_string(notation, {}, pen, sink) == form_ok) return notation;
-    std::string literal;
-    for (std::size_t i = 0; i < notation.size(); ++i) {
-        bool escape = notation[i] == '@' && i + 1 < notation.size() &&
-                      (notation[i + 1] == '@' || notation[i + 1] == ']');
-        if (escape) {
-            literal += notation[i++];
-        } else if (notation[i] == '@') {
-            literal += '@';
-        }
-        literal += notation[i];
-    }
-    return literal;
-}
-
 // The link chosen by Up or Down: the one at the same place, counted from the left, in the
 // nearest row of links above or below, or the row's last when it has fewer.
 int vertical_link(const Form& form, int current, int step) {
@@ -119,9 +82,9 @@ HelpViewer::Step HelpViewer::view_page(int& link_page) {
     form.add(attribute_code(colours_.text));
     for (const HelpPiece& piece : split_help_text(help_.text())) {
         if (piece.kind == HelpPiece::Kind::link)
-            form.add("@f[" + picture_notation(piece.text) + "]", {bind::label(piece.page)});
+            form.add(link_form_string(piece.text), {bind::label(piece.page)});
         else
-            form.add(readable_notation(piece.text));
+            form.add(piece.text);
     }
     form.show();
     int count = form.field_count();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "screen/form_language.h"
 
 namespace varn {
 
@@ -66,9 +69,62 @@ TEST(HelpLinksTest, AnAtSignThatBeginsNothingWholeIsShownAsItStands) {
         {"@c3", "@@c3"},
         {"@[3,-", "@@[3,-"},
         {"@p[1,@]", "@@p[1,@]"},
+        // Codes the form notation interpreter would refuse, from a damaged file.
+        {"@c[ab]", "@@c[ab]"},
+        {"@c[]", "@@c[]"},
+        {"@p[x]", "@@p[x]"},
+        {"@p[%]", "@@p[%%]"},
+        {"@[x,-]", "@@[x,-]"},
+        {"@[abc]", "@@[abc]"},
+        {"@[127,-]", "@@[127,-]"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(split_help_text(c.text), std::vector<HelpPiece>{notation(c.shown)}) << c.text;
+    }
+}
+
+class FieldSink : public FormSink {
+  public:
+    void put_literal(int, int, std::uint8_t, std::uint8_t) override {}
+    void add_field(FieldDefinition definition) override { fields.push_back(definition); }
+    std::vector<FieldDefinition> fields;
+};
+
+// Whatever bytes a page holds, its pieces read as form strings one after the other without
+// an error, so a damaged help file can never stop the program, and every link is a field.
+TEST(HelpLinksTest, EveryPieceOfAnyTextReads) {
+    const std::string alphabet = "@@@[[]]]%,cpf019 \nx#";
+    std::mt19937 random(1993);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        FormPen pen;
+        FieldSink sink;
+        int links = 0;
+        for (const HelpPiece& piece : split_help_text(text)) {
+            if (piece.kind == HelpPiece::Kind::link) {
+                ++links;
+                const FormArg page[] = {bind::label(piece.page)};
+                ASSERT_EQ(read_form_string(link_form_string(piece.text), page, pen, sink), form_ok)
+                    << text;
+            } else {
+                ASSERT_EQ(read_form_string(piece.text, {}, pen, sink), form_ok) << text;
+            }
+        }
+        ASSERT_EQ(static_cast<int>(sink.fields.size()), links) << text;
+    }
+}
+
+TEST(HelpLinksTest, LinkTextIsAFieldPictureShownAsItStands) {
+    const FormArg page[] = {bind::label(7)};
+    for (const std::string shown : {"Customers", "A ] b @", "50% #1", "@[3,x]", ""}) {
+        FormPen pen;
+        FieldSink sink;
+        ASSERT_EQ(read_form_string(link_form_string(shown), page, pen, sink), form_ok) << shown;
+        ASSERT_EQ(sink.fields.size(), 1u);
+        EXPECT_EQ(sink.fields[0].layout.picture, shown);
+        EXPECT_EQ(sink.fields[0].binding.value, 7);
     }
 }
 
