@@ -10,28 +10,17 @@
 namespace varn {
 namespace {
 
-using testing::draw_pattern;
 using testing::same_cells;
 using testing::text_at;
-using testing::WatchedKeys;
 
 // The notice's field area: rows 16 to 22 from column 6; the message box's: rows 8 to 12.
 constexpr int notice_top = 16;
 constexpr int box_top = 8;
 constexpr int left = 6;
 
-class FailureTest : public ::testing::Test {
+class FailureTest : public testing::PatternedScreenTest {
   protected:
-    FailureTest() {
-        keys.watch(screen);
-        draw_pattern(screen);
-        before = screen.image();
-    }
-
-    WatchedKeys keys;
-    TextScreen screen{keys};
     Popups popups{screen};
-    ScreenImage before;
 };
 
 TEST_F(FailureTest, GeneralTextAboveTheMessageUntilEsc) {

@@ -16,11 +16,9 @@ namespace varn {
 namespace {
 
 using testing::attr_at;
-using testing::draw_pattern;
 using testing::same_cells;
 using testing::TempFolder;
 using testing::text_at;
-using testing::WatchedKeys;
 using testing::write_host_file;
 
 // Help file lines end in CR LF.
@@ -43,15 +41,19 @@ std::string title_of(const ScreenImage& shown) {
     return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-class HelpViewerTest : public ::testing::Test {
+// A malformed form string stops the program through the fatal-error hook; here it fails the
+// test instead.
+void throw_on_fatal_error(TextScreen& screen) {
+    screen.set_fatal_error(
+        [](const std::string& message) -> void { throw std::runtime_error(message); });
+}
+
+class HelpViewerTest : public testing::PatternedScreenTest {
   protected:
     HelpViewerTest() {
-        keys.watch(screen);
-        draw_pattern(screen);
         screen.set_cursor(4, 9);
         before = screen.image();
-        screen.set_fatal_error(
-            [](const std::string& message) -> void { throw std::runtime_error(message); });
+        throw_on_fatal_error(screen);
     }
 
     void load(const std::string& index, const std::string& pages) {
@@ -63,10 +65,7 @@ class HelpViewerTest : public ::testing::Test {
     DosNames names = DosNames::from_environment(folder.path());
     std::unique_ptr<FileServices> files = make_host_file_services(names);
     HelpFile help;
-    WatchedKeys keys;
-    TextScreen screen{keys};
     HelpViewer viewer{screen, help};
-    ScreenImage before;
 };
 
 TEST_F(HelpViewerTest, PageFillsTheScreenInTheHelpColours) {
@@ -223,6 +222,42 @@ TEST_F(HelpViewerTest, TextIsShownAsWrittenAndDamagedCodesDoNotStopTheProgram) {
     EXPECT_EQ(text_at(keys.shots[0], 3, 0, 18), "No. #1 ] 50% @c   ");
     EXPECT_EQ(attr_at(keys.shots[0], 3, 11), 0xF1);
     EXPECT_EQ(title_of(keys.shots[1]), "Page 5");
+}
+
+// Every request of every damaged file, following links and going back: help is unavailable or
+// the page is shown or not, and the screen is put back each time.
+TEST_F(HelpViewerTest, DamagedHelpFilesNeverStopTheProgram) {
+    const struct {
+        const char* file;
+        int loaded;
+        int first_page_shown;  // for chapter 1, paragraph 0
+    } cases[] = {
+        {"bad_codes.hlp", 0, 1},     {"bare_lf.hlp", 0, 1},    {"big_page.hlp", 0, 1},
+        {"binary.hlp", 0, 1},        {"good.hlp", 0, 1},       {"long_lines.hlp", 0, 1},
+        {"missing_pages.hlp", 0, 1}, {"no_percent.hlp", 3, 0}, {"one_percent.hlp", 3, 0},
+        {"out_of_order.hlp", 0, 1},
+    };
+    for (const auto& c : cases) {
+        HelpFile damaged;
+        const std::string path = std::string(VARN_TEST_DATA) + "/help/" + c.file;
+        ASSERT_EQ(damaged.load(files->open(path, OpenMode::read)), c.loaded) << c.file;
+        for (int chapter = 1; chapter <= std::max(damaged.largest_chapter(), 1); ++chapter) {
+            for (int paragraph = 0; paragraph <= damaged.largest_paragraph(); ++paragraph) {
+                ScriptedKeys script{key::enter,     key::right,     key::enter,
+                                    key::backspace, key::backspace, key::esc};
+                TextScreen fresh(script);
+                throw_on_fatal_error(fresh);
+                testing::draw_pattern(fresh);
+                const ScreenImage pattern = fresh.image();
+                HelpViewer damaged_viewer(fresh, damaged);
+                const int shown = damaged_viewer.show_help(chapter, paragraph);
+                if (chapter == 1 && paragraph == 0) {
+                    EXPECT_EQ(shown, c.first_page_shown) << c.file;
+                }
+                EXPECT_TRUE(same_cells(fresh.image(), pattern)) << c.file;
+            }
+        }
+    }
 }
 
 TEST_F(HelpViewerTest, InstalledAsTheScreensHelp) {

@@ -12,10 +12,8 @@ namespace varn {
 namespace {
 
 using testing::attr_at;
-using testing::draw_pattern;
 using testing::same_cells;
 using testing::text_at;
-using testing::WatchedKeys;
 
 constexpr MenuStyle style{.entry = 0x31, .current = 0x17, .frame = 0x3E};
 
@@ -25,14 +23,8 @@ constexpr int first_row = 5;
 constexpr int entry_column = 23;
 constexpr int prompt_row = 10;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing::PatternedScreenTest {
   protected:
-    MenuTest() {
-        keys.watch(screen);
-        draw_pattern(screen);
-        before = screen.image();
-    }
-
     MenuList tree() {
         MenuList customer = {
             {" Add", "Add customers", {}, [this] { return ++added, 0; }},
@@ -66,9 +58,6 @@ class MenuTest : public ::testing::Test {
         return found;
     }
 
-    WatchedKeys keys;
-    TextScreen screen{keys};
-    ScreenImage before;
     int added = 0;
     int updated = 0;
     int printed = 0;

@@ -13,7 +13,6 @@ namespace varn {
 namespace {
 
 using testing::attr_at;
-using testing::draw_pattern;
 using testing::same_cells;
 using testing::text_at;
 using testing::WatchedKeys;
@@ -21,21 +20,12 @@ using testing::WatchedKeys;
 constexpr std::string_view customer_group[] = {"All customers", "Only Active Customers",
                                                "Only Inactive Customers"};
 
-class PopupsTest : public ::testing::Test {
+class PopupsTest : public testing::PatternedScreenTest {
   protected:
-    PopupsTest() {
-        keys.watch(screen);
-        draw_pattern(screen);
-        before = screen.image();
-    }
-
     // The shot taken when the n-th key was asked for.
     const ScreenImage& shot(std::size_t n) const { return keys.shots.at(n); }
 
-    WatchedKeys keys;
-    TextScreen screen{keys};
     Popups popups{screen};
-    ScreenImage before;
 };
 
 TEST_F(PopupsTest, MessageBoxWrapsAtTwentyAndCentresPressEscUnderTheLongestLine) {
@@ -263,8 +253,7 @@ TEST_F(PopupsTest, YesNoQuestion) {
 TEST_F(PopupsTest, TextWindowScrollsByLineAndPage) {
     std::string text;
     for (int i = 1; i <= 12; ++i) text += "Line " + std::to_string(i) + "\n";
-    keys.press({key::down, key::pgdn, key::pgdn, key::up, key::home, key::end, key::ctrl_right,
-                key::f1, key::esc});
+    keys.press({key::down, key::pgdn, key::pgdn, key::up, key::home, key::end, key::f1, key::esc});
     popups.text_window(
         "Welcome", text,
         {.row = 0, .column = 0, .height = 5, .width = 30, .frame = FrameStyle::list});
@@ -278,6 +267,18 @@ TEST_F(PopupsTest, TextWindowScrollsByLineAndPage) {
     EXPECT_EQ(text_at(shot(0), 7, 1, 1), "\x1F");
     EXPECT_EQ(text_at(shot(3), 3, 1, 1), "\x1E");
     EXPECT_EQ(keys.remaining(), 0u);
+    EXPECT_TRUE(same_cells(screen.image(), before));
+}
+
+// Wrapped to the window's width, a text has no columns beyond it to scroll to.
+TEST_F(PopupsTest, TextWindowWrapsToItsWidthSoSidewaysKeysHaveNothingToShow) {
+    keys.press({key::right, key::ctrl_right, key::left, key::ctrl_left, key::esc});
+    popups.text_window("", "Every line of this text is wrapped to the width.",
+                       {.row = 0, .column = 0, .height = 3, .width = 20});
+    EXPECT_EQ(text_at(shot(0), 1, 1, 20), "Every line of this  ");
+    EXPECT_EQ(text_at(shot(0), 2, 1, 20), "text is wrapped to  ");
+    EXPECT_EQ(text_at(shot(0), 3, 1, 20), "the width.          ");
+    for (std::size_t n = 1; n <= 4; ++n) EXPECT_TRUE(same_cells(shot(n), shot(0))) << n;
     EXPECT_TRUE(same_cells(screen.image(), before));
 }
 

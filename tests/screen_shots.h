@@ -2,6 +2,8 @@
 // What the screen tests of pop-ups, menus and help look at: a patterned screen to prove that a
 // window put back every cell it covered, and keys that take a picture of the screen each time
 // a key is asked for, so a test sees what was shown while the window waited.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -56,6 +58,20 @@ class WatchedKeys : public KeySource {
   private:
     ScriptedKeys keys_;
     const TextScreen* screen_ = nullptr;
+};
+
+// A test over the patterned screen, its keys watched, and the pattern's image to compare with.
+class PatternedScreenTest : public ::testing::Test {
+  protected:
+    PatternedScreenTest() {
+        keys.watch(screen);
+        draw_pattern(screen);
+        before = screen.image();
+    }
+
+    WatchedKeys keys;
+    TextScreen screen{keys};
+    ScreenImage before;
 };
 
 }  // namespace varn::testing
