@@ -33,37 +33,34 @@ struct ThirtyFields {
     std::array<std::int32_t, 10> numbers{};
 };
 
-void BM_TypeIntoTextField(benchmark::State& state) {
+// Two keys in turn in one field, so that the form stays as it was: typing and Backspace, or
+// Down and Up (the exit check, the prompt line and two fields repainted).
+void alternate_keys(benchmark::State& state, int field, int first, int second) {
     ThirtyFields f;
-    bool typing = true;
+    f.form.move_to(field);
+    bool odd = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.form.handle_key(typing ? 'x' : key::backspace));
-        typing = !typing;
+        benchmark::DoNotOptimize(f.form.handle_key(odd ? second : first));
+        odd = !odd;
     }
 }
-BENCHMARK(BM_TypeIntoTextField);
+BENCHMARK_CAPTURE(alternate_keys, text_field, 0, 'x', key::backspace);
+BENCHMARK_CAPTURE(alternate_keys, grouped_money_field, 1, '7', key::backspace);
+BENCHMARK_CAPTURE(alternate_keys, move_between_fields, 0, key::down, key::up);
 
-void BM_TypeIntoGroupedMoneyField(benchmark::State& state) {
+// A key and the cells the terminal then sends: what changed since the last image it showed.
+void BM_KeyAndChangedCells(benchmark::State& state) {
     ThirtyFields f;
-    f.form.move_to(1);
-    bool typing = true;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f.form.handle_key(typing ? '7' : key::backspace));
-        typing = !typing;
-    }
-}
-BENCHMARK(BM_TypeIntoGroupedMoneyField);
-
-// Down and Up: the exit check, the prompt line and two fields repainted.
-void BM_MoveBetweenFields(benchmark::State& state) {
-    ThirtyFields f;
+    ScreenImage shown = f.screen.image();
     bool down = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.form.handle_key(down ? key::down : key::up));
+        f.form.handle_key(down ? key::down : key::up);
+        benchmark::DoNotOptimize(changed_runs(&shown, f.screen.image()));
+        shown = f.screen.image();
         down = !down;
     }
 }
-BENCHMARK(BM_MoveBetweenFields);
+BENCHMARK(BM_KeyAndChangedCells);
 
 }  // namespace
 
