@@ -131,12 +131,11 @@ Popups::~Popups() = default;
 
 void Popups::message_box(std::string_view text, const PopupPlacement& placement) {
     try {
-        std::vector<std::string> lines = wrap_lines(text, wrap_width(placement));
-        std::size_t longest = 0;
-        for (const std::string& line : lines) longest = std::max(longest, line.size());
-        std::size_t column = longest < 12 ? 0 : longest / 2 - 5;
-        TextBlock block = block_of(wrap_text(text, wrap_width(placement)) + "\n" +
-                                   std::string(column, ' ') + std::string(press_esc));
+        const std::string wrapped = wrap_text(text, wrap_width(placement));
+        const int longest = block_of(wrapped).width;
+        const int column = longest < 12 ? 0 : longest / 2 - 5;
+        TextBlock block =
+            block_of(wrapped + "\n" + std::string(column, ' ') + std::string(press_esc));
         Window window(screen_);
         arrange(window, placement, block.height, block.width);
         HiddenCursor cursor(screen_);
