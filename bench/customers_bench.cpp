@@ -39,7 +39,7 @@ varn::CustomerRecord make_customer(std::mt19937& random) {
     }
     record.sort_name = std::string(last[random() % std::size(last)]) + " " + first;
     record.name = first + " " + record.sort_name;
-    record.active = random() % 5 == 0 ? "N" : "Y";
+    record.active = std::string(1, random() % 5 == 0 ? 'N' : 'Y');
     record.street1 = std::to_string(1 + random() % 999) + " Elm Street";
     record.city = "Springfield";
     record.state = "IL";

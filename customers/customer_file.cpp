@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "shell/app.h"
 #include "shell/failure.h"
@@ -35,6 +36,18 @@ std::unique_ptr<File> open_with_recovery(App& app, OpenMode mode) {
     return app.files.open(name, mode);
 }
 
+// Closes a handle left open, opens anew and takes the last customer number from the size.
+int open_customers(App& app, OpenMode mode, std::string_view failure) {
+    close_customer_file(app);
+    app.customers.file = open_with_recovery(app, mode);
+    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
+        close_customer_file(app);
+        report_failure(app.popups, failure);
+        return -1;
+    }
+    return 0;
+}
+
 // Writes the record in memory at the file's position, then makes it reach the disk.
 bool write_record(App& app) {
     CustomerState& customers = app.customers;
@@ -52,14 +65,7 @@ int update_failed(App& app) {
 }  // namespace
 
 int open_customer_file(App& app) {
-    close_customer_file(app);
-    app.customers.file = open_with_recovery(app, OpenMode::write_keep);
-    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
-        close_customer_file(app);
-        report_failure(app.popups, messages::e1005);
-        return -1;
-    }
-    return 0;
+    return open_customers(app, OpenMode::write_keep, messages::e1005);
 }
 
 int read_customer(App& app) {
@@ -91,16 +97,9 @@ int rewrite_customer(App& app) {
 }
 
 int open_customer_file_for_adding(App& app) {
-    close_customer_file(app);
-    app.customers.file = open_with_recovery(app, OpenMode::append);
     // The number the first new customer gets must be where its record lands, even when the
     // file changed since the last opening (a restore from backup).
-    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
-        close_customer_file(app);
-        report_failure(app.popups, messages::e1015);
-        return -1;
-    }
-    return 0;
+    return open_customers(app, OpenMode::append, messages::e1015);
 }
 
 int append_customer(App& app) {

@@ -1,10 +1,9 @@
 #include "customers/customer_index.h"
 
-#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "customers/customer_file.h"
 #include "shell/app.h"
@@ -15,8 +14,9 @@ namespace varn {
 namespace {
 
 constexpr long kLineSize = static_cast<long>(kIndexLineSize);
-// INDXSRTD is read in whole lines, this many at a time.
-constexpr std::size_t kLinesPerRead = 1024;
+// INDXSRTD is read in whole lines, this many at a time, into a buffer on the stack: a lookup
+// allocates nothing.
+constexpr std::size_t kLinesPerRead = 256;
 
 constexpr std::string_view kOpenFailed = "OPEN FOR SORTIN.DAT FAILED";
 constexpr std::string_view kBeingCreated = "The Index for the customer file is being created.";
@@ -99,23 +99,16 @@ int collect_names_by_letter(FileServices& files, char letter, NameLists& lists) 
     lists.entries[0] = NameEntry{};
     const std::unique_ptr<File> file = files.open("INDXSRTD", OpenMode::read);
     if (!file) return -1;
-    std::vector<std::uint8_t> buffer(kLinesPerRead * kIndexLineSize);
-    NameLists found;
+    std::array<std::uint8_t, kLinesPerRead * kIndexLineSize> buffer;
     while (lists.count < kMaxNamesPerLetter) {
         const long got = file->read(buffer.data(), buffer.size());
         if (got <= 0) break;
         // A read returns whole lines but at the end of the file, whose incomplete last line
         // is no line.
-        const std::span<const std::uint8_t> lines(buffer.data(), static_cast<std::size_t>(got));
-        if (collect_names_from_index(lines, letter, found) == 0) {
-            const std::size_t taken = std::min(found.count, kMaxNamesPerLetter - lists.count);
-            std::copy_n(found.entries.begin(), taken, lists.entries.begin() + lists.count);
-            lists.count += taken;
-        }
+        add_names_from_index(std::span(buffer).first(static_cast<std::size_t>(got)), letter, lists);
         if (got < static_cast<long>(buffer.size())) break;
     }
     file->close();
-    lists.entries[lists.count] = NameEntry{};
     return lists.count > 0 ? 0 : -1;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kStoreQuestion = "Should the data base be updated with this record?";
 constexpr std::string_view kContinueQuestion = "Do you want to continue adding customer records?";
 constexpr std::string_view kFileFull =
-    "The customer file holds customer 999999, the last number there can be.\nPress any key to "
+    "The customer file is full!\nNo customer number can be above 999999.\nPress any key to "
     "Continue.";
 constexpr std::string_view kCommentHelp = "Additional information to appear on the monthly BILL.";
 constexpr Placement kFormPlace{.row = 3, .column = 0, .frame = FrameStyle::form};

@@ -66,7 +66,8 @@ CustomerRecord decode_customer(const CustomerImage& image);
 
 bool has_valid_fingerprint(const CustomerRecord& record);
 
-// The start of every new customer: each text field blanks over its whole width, the rest zero.
+// The start of every new customer: each text field blanks over its whole width, the fingerprint
+// set, the rest zero.
 CustomerRecord cleared_customer();
 
 // Strips the trailing blanks of every text field but active and stop_date, as every write

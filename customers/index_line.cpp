@@ -91,15 +91,13 @@ std::string_view NameEntry::name() const {
     return std::string_view(sort_name.data(), std::find(sort_name.begin(), sort_name.end(), '\0'));
 }
 
-int collect_names_from_index(std::span<const std::uint8_t> indxsrtd, char letter,
-                             NameLists& lists) {
-    lists.count = 0;
+void add_names_from_index(std::span<const std::uint8_t> lines, char letter, NameLists& lists) {
     const char wanted = ascii_upper(letter);
     // An incomplete last line is not a line: its missing bytes cannot be trusted.
     for (std::size_t at = 0;
-         at + kIndexLineSize <= indxsrtd.size() && lists.count < kMaxNamesPerLetter;
+         at + kIndexLineSize <= lines.size() && lists.count < kMaxNamesPerLetter;
          at += kIndexLineSize) {
-        const auto line = indxsrtd.subspan(at, kIndexLineSize);
+        const auto line = lines.subspan(at, kIndexLineSize);
         if (ascii_upper(static_cast<char>(line[kSortNameOffset])) != wanted) continue;
         const std::optional<std::int32_t> number = number_of(line);
         if (!number) continue;
@@ -111,7 +109,6 @@ int collect_names_from_index(std::span<const std::uint8_t> indxsrtd, char letter
         entry.number = *number;
     }
     lists.entries[lists.count] = NameEntry{};
-    return lists.count > 0 ? 0 : -1;
 }
 
 }  // namespace varn

@@ -62,10 +62,10 @@ struct NameLists {
     std::size_t count = 0;
 };
 
-// Fills the lists from the bytes of INDXSRTD with the lines whose sort name begins with letter
-// (ASCII letters without regard to case), in file order, at most kMaxNamesPerLetter of them.
-// A line is taken only when it is whole and its number text is sound. 0 when at least one
-// entry was taken, -1 otherwise.
-int collect_names_from_index(std::span<const std::uint8_t> indxsrtd, char letter, NameLists& lists);
+// Adds to the lists the lines of a run of whole INDXSRTD lines whose sort name begins with
+// letter (ASCII letters without regard to case), in file order, until they hold
+// kMaxNamesPerLetter; the lists stay ended by an empty entry. A line is taken only when it is
+// whole and its number text is sound.
+void add_names_from_index(std::span<const std::uint8_t> lines, char letter, NameLists& lists);
 
 }  // namespace varn

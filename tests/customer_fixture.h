@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customers/customer_record.h"
+#include "customers/index_line.h"
 #include "shell/configuration.h"
 #include "tests/app_fixture.h"
 
@@ -76,6 +77,22 @@ inline std::string file_of(const std::vector<CustomerRecord>& records) {
 // The bytes of customer n in a CUSTOMER.DAT image.
 inline std::string record_bytes(const std::string& file, std::size_t n) {
     return file.substr(n * kCustomerRecordSize, kCustomerRecordSize);
+}
+
+// The index line of customer n as the text of a file.
+inline std::string line_of(std::int32_t number, const CustomerRecord& record) {
+    const IndexLine line = build_index_line(number, record).value();
+    return std::string(line.begin(), line.end());
+}
+
+// The sort names of a file of index lines, in file order.
+inline std::vector<std::string> sort_names(const std::string& file) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + kIndexLineSize <= file.size(); at += kIndexLineSize) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
+        names.push_back(parse_index_line({bytes, kIndexLineSize}).sort_name);
+    }
+    return names;
 }
 
 }  // namespace varn::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,28 +17,15 @@ namespace {
 using testing::customer;
 using testing::CustomerTestApp;
 using testing::file_of;
+using testing::line_of;
 using testing::read_host_file;
+using testing::sort_names;
 using testing::write_host_file;
 
 const std::string fixtures = VARN_TEST_DATA "/customers/";
 const std::string index_sort = "SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >indxsrtd ";
 const std::string rebuild_sort = "SORT /+10 <C:\\$$DATA\\CUSTINDX.DAT >INDXSRTD";
 const std::string being_created = "The Index for the customer file is being created.";
-
-std::string line_of(std::int32_t number, const CustomerRecord& record) {
-    const IndexLine line = build_index_line(number, record).value();
-    return std::string(line.begin(), line.end());
-}
-
-// The sort names of a file of index lines, in file order.
-std::vector<std::string> sort_names(const std::string& file) {
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at + kIndexLineSize <= file.size(); at += kIndexLineSize) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
-        names.push_back(parse_index_line({bytes, kIndexLineSize}).sort_name);
-    }
-    return names;
-}
 
 struct Found {
     std::string name;
@@ -219,6 +208,46 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLine
     }
 }
 
+// The names in the folder that are INDXSRTD in some case, or begin with it (a temporary of
+// the sort left behind).
+std::vector<std::string> sorted_copies(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.starts_with("indxsrtd")) names.push_back(name);
+    }
+    return names;
+}
+
+// The single-line update sorts into "indxsrtd", the rebuild into "INDXSRTD": one DOS file,
+// kept in whichever case it first came to exist, and read by the search in that case.
+TEST(CollectNamesByLetterTest, UpdateAndRebuildShareOneSortedIndexInEitherCase) {
+    const std::vector<CustomerRecord> records = {customer("Smith John"), customer("Sanders Al")};
+    for (const std::string existing : {"", "INDXSRTD", "indxsrtd"}) {
+        CustomerTestApp t;
+        if (!existing.empty()) write_host_file(t.folder / existing, "old");
+        write_host_file(t.customer_path(), file_of(records));
+        t.app.customers.current_number = 0;
+        t.app.customers.record = records[0];
+        ASSERT_EQ(write_index_line(t.app), 0);
+        const std::string name = existing.empty() ? "indxsrtd" : existing;
+        EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
+        EXPECT_EQ(read_host_file(t.folder / name), line_of(0, records[0]));
+
+        ASSERT_EQ(build_customer_index(t.app), 0);
+        EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
+        EXPECT_EQ(read_host_file(t.folder / name), line_of(1, records[1]) + line_of(0, records[0]));
+
+        NameLists lists;
+        EXPECT_EQ(collect_names_by_letter(t.files, 's', lists), 0);
+        EXPECT_EQ(found_in(lists), (std::vector<Found>{{"Sanders Al", 1}, {"Smith John", 0}}))
+            << name;
+    }
+}
+
 TEST(CollectNamesByLetterTest, TakesTheNamesOfOneLetterInFileOrder) {
     CustomerTestApp t;
     install("INDXSRTD", t.sorted_path());
@@ -230,8 +259,13 @@ TEST(CollectNamesByLetterTest, TakesTheNamesOfOneLetterInFileOrder) {
         EXPECT_EQ(found_in(lists), s_names);
         EXPECT_TRUE(lists.entries[lists.count].name().empty()) << "ended by an empty entry";
     }
+    // A later search with fewer names leaves nothing of the earlier one after its end.
+    EXPECT_EQ(collect_names_by_letter(t.files, 'a', lists), 0);
+    EXPECT_EQ(found_in(lists), (std::vector<Found>{{"Adams Bo", 12}}));
+    EXPECT_TRUE(lists.entries[1].name().empty());
     EXPECT_EQ(collect_names_by_letter(t.files, 'x', lists), -1);
     EXPECT_EQ(lists.count, 0u);
+    EXPECT_TRUE(lists.entries[0].name().empty());
 }
 
 TEST(CollectNamesByLetterTest, DamagedOrMissingIndexGivesWhatItSoundlyHolds) {

@@ -17,8 +17,10 @@ using testing::customer;
 using testing::CustomerTestApp;
 using testing::file_of;
 using testing::image_bytes;
+using testing::line_of;
 using testing::read_host_file;
 using testing::record_bytes;
+using testing::sort_names;
 using testing::write_host_file;
 
 // The first rows of the two questions, as they are wrapped.
@@ -53,20 +55,6 @@ CustomerRecord stored(const std::string& name, const std::string& sort_name,
     record.active = active;
     trim_customer_fields(record);
     return record;
-}
-
-std::string line_of(std::int32_t number, const CustomerRecord& record) {
-    const IndexLine line = build_index_line(number, record).value();
-    return std::string(line.begin(), line.end());
-}
-
-std::vector<std::string> sort_names(const std::string& file) {
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at + kIndexLineSize <= file.size(); at += kIndexLineSize) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
-        names.push_back(parse_index_line({bytes, kIndexLineSize}).sort_name);
-    }
-    return names;
 }
 
 TEST(CustomerFormTest, ShowsTheLabelsTheFieldsAndTheNumber) {
@@ -206,17 +194,35 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
 }
 
 TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
-    CustomerTestApp t;
-    write_host_file(t.customer_path(), "");
-    std::filesystem::resize_file(t.customer_path(), (kLargestCustomerNumber + 1) * 512ull);
-    t.keys.press(key::space);
+    // The last number that can be added is offered; after it the notice comes instead of the
+    // form, and nothing is written.
+    for (const std::int32_t last : {kLargestCustomerNumber - 1, kLargestCustomerNumber}) {
+        CustomerTestApp t;
+        const auto size = (last + 1) * std::uintmax_t{kCustomerRecordSize};
+        write_host_file(t.customer_path(), "");
+        std::filesystem::resize_file(t.customer_path(), size);
+        t.keys.press({key::esc, key::esc});
 
-    EXPECT_EQ(add_customers(t.app), 0);
+        EXPECT_EQ(add_customers(t.app), 0);
 
-    EXPECT_TRUE(t.keys.saw("999999, the last number there can be."));
-    EXPECT_FALSE(t.keys.saw(customer_form));
-    EXPECT_EQ(std::filesystem::file_size(t.customer_path()), (kLargestCustomerNumber + 1) * 512ull);
-    EXPECT_EQ(t.app.customers.last_number, kLargestCustomerNumber);
+        const bool full = last == kLargestCustomerNumber;
+        EXPECT_EQ(t.keys.saw("Customer Number 999999"), !full) << last;
+        ASSERT_EQ(t.keys.saw("The customer file is full!"), full) << last;
+        if (full) {
+            // Centred, 40 columns inside its frame, one row for each line of the text.
+            const std::vector<std::string>& rows = t.keys.seen()[0];
+            const std::string lines[] = {"The customer file is full!",
+                                         "No customer number can be above 999999.",
+                                         "Press any key to Continue."};
+            for (std::size_t i = 0; i < std::size(lines); ++i) {
+                EXPECT_EQ(rows[11 + i].substr(20, 40),
+                          lines[i] + std::string(40 - lines[i].size(), ' '));
+            }
+        }
+        EXPECT_EQ(std::filesystem::file_size(t.customer_path()), size) << last;
+        EXPECT_EQ(t.app.customers.last_number, last) << last;
+        EXPECT_FALSE(t.app.customers.file) << last;
+    }
 }
 
 // A fault at any step of adding one customer: the customer is stored with the continue

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "customers/index_line.h"
 #include "tests/customer_fixture.h"
 
 namespace varn {
@@ -22,10 +21,7 @@ const std::string pick_title = "Select a customer using the cursor positioning k
 // INDXSRTD as the sort leaves it, from (number, sort name) pairs already in order.
 std::string sorted_index(const std::vector<std::pair<std::int32_t, std::string>>& lines) {
     std::string bytes;
-    for (const auto& [number, name] : lines) {
-        const IndexLine line = build_index_line(number, customer(name)).value();
-        bytes.append(line.begin(), line.end());
-    }
+    for (const auto& [number, name] : lines) bytes += testing::line_of(number, customer(name));
     return bytes;
 }
 
@@ -55,6 +51,28 @@ TEST(CustomerSelectionTest, NumberUpToTheLastIsTakenAndABiggerOneIsRefused) {
     EXPECT_EQ(testing::screens_with(t.keys, too_big), 1);
     EXPECT_TRUE(t.keys.saw("Press any key to Continue."));
     EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(CustomerSelectionTest, FormShowsItsStartingValuesEachTime) {
+    Selection t;
+    t.keys.type("10");
+    t.keys.press({key::esc, key::space, key::esc});
+    ask_customer_number(t.app);
+
+    // The field area starts at row 7, column 32, inside the frame at row 6, column 29.
+    const std::vector<std::string> form = {
+        "ENTER ONE OF THE FOLLOWING", "  THEN PRESS Esc(ape) key ", std::string(26, ' '),
+        "    Customer Number       ", "              0           ", "         Letter           ",
+        "                          ", "          QUIT            ", "           N              ",
+    };
+    const auto& seen = t.keys.seen();
+    ASSERT_EQ(seen.size(), 5u);
+    // The first form before any key, and the second one, shown after the notice.
+    for (const std::size_t shown : {std::size_t{0}, std::size_t{4}}) {
+        for (std::size_t i = 0; i < form.size(); ++i) {
+            EXPECT_EQ(seen[shown][7 + i].substr(32, 26), form[i]) << shown << " row " << i;
+        }
+    }
 }
 
 TEST(CustomerSelectionTest, FormLeftAtOnceGivesCustomerZero) {

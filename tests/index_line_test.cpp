@@ -182,40 +182,45 @@ void expect_terminated(const NameLists& lists) {
     EXPECT_EQ(lists.entries[lists.count].number, -1);
 }
 
+// The lists of the names under letter in a run of lines, from empty lists.
+NameLists names_under(std::span<const std::uint8_t> lines, char letter) {
+    NameLists lists;
+    add_names_from_index(lines, letter, lists);
+    return lists;
+}
+
 TEST(NameLists, CollectsTheLetterWithoutRegardToCaseInFileOrder) {
     const Bytes file = fixture_indxsrtd();
-    NameLists lists;
     for (char letter : {'s', 'S'}) {
-        ASSERT_EQ(collect_names_from_index(file, letter, lists), 0);
+        const NameLists lists = names_under(file, letter);
         EXPECT_EQ(names_of(lists),
                   (std::vector<std::string>{"Sanders Al", "Smith John", "Smyth Ann", "snow kim"}));
         EXPECT_EQ(numbers_of(lists), (std::vector<std::int32_t>{7, 1234, 3, 20}));
         expect_terminated(lists);
     }
-    EXPECT_EQ(collect_names_from_index(file, 'q', lists), -1);
-    EXPECT_EQ(lists.count, 0u);
-    expect_terminated(lists);
-    EXPECT_EQ(collect_names_from_index({}, 's', lists), -1);
+    EXPECT_EQ(names_under(file, 'q').count, 0u);
+    EXPECT_EQ(names_under({}, 's').count, 0u);
 }
 
-TEST(NameLists, TakesTheFirstTwoHundredAndEndsTheListsAfterThem) {
+TEST(NameLists, AddsUpToTwoHundredAndEndsTheListsAfterThem) {
     Bytes file;
     for (std::int32_t n = 0; n < 250; ++n) {
         const std::string name = "Smith " + std::to_string(1000 + n);
         const IndexLine line = line_for(n, customer(name, "Y", "", ""));
         file.insert(file.end(), line.begin(), line.end());
     }
+    // Two runs of lines, as two reads of one file give them.
     NameLists lists;
-    ASSERT_EQ(collect_names_from_index(file, 's', lists), 0);
+    const auto lines = std::span<const std::uint8_t>(file);
+    add_names_from_index(lines.first(150 * kIndexLineSize), 's', lists);
+    ASSERT_EQ(lists.count, 150u);
+    expect_terminated(lists);
+    add_names_from_index(lines.subspan(150 * kIndexLineSize), 's', lists);
     ASSERT_EQ(lists.count, kMaxNamesPerLetter);
     EXPECT_EQ(lists.entries[0].name(), "Smith 1000");
+    EXPECT_EQ(lists.entries[150].name(), "Smith 1150");
     EXPECT_EQ(lists.entries[199].name(), "Smith 1199");
     EXPECT_EQ(lists.entries[199].number, 199);
-    expect_terminated(lists);
-
-    // A later, shorter search leaves nothing of the earlier one after its end.
-    ASSERT_EQ(collect_names_from_index(fixture_indxsrtd(), 'a', lists), 0);
-    EXPECT_EQ(names_of(lists), std::vector<std::string>{"Adams Bo"});
     expect_terminated(lists);
 }
 
@@ -231,8 +236,7 @@ TEST(NameLists, SkipsDamagedAndIncompleteLines) {
     const IndexLine last = line_for(99, customer("Stone Al", "Y", "", ""));
     file.insert(file.end(), last.begin(), last.begin() + 40);
 
-    NameLists lists;
-    ASSERT_EQ(collect_names_from_index(file, 's', lists), 0);
+    const NameLists lists = names_under(file, 's');
     EXPECT_EQ(names_of(lists), (std::vector<std::string>{"Smith John", "Smyth Ann", "snow kim"}));
     EXPECT_EQ(numbers_of(lists), (std::vector<std::int32_t>{1234, 3, 20}));
 }
@@ -241,8 +245,8 @@ TEST(NameLists, SortNameWithoutNulIsCutToItsWidth) {
     IndexLine line = line_for(8, customer("S", "Y", "", ""));
     std::fill(line.begin() + 10, line.begin() + 44, 'z');
     line[10] = 'S';
-    NameLists lists;
-    ASSERT_EQ(collect_names_from_index(line, 's', lists), 0);
+    const NameLists lists = names_under(line, 's');
+    ASSERT_EQ(lists.count, 1u);
     EXPECT_EQ(lists.entries[0].name(), "S" + std::string(29, 'z'));
     EXPECT_EQ(lists.entries[0].number, 8);
 }

@@ -1,6 +1,7 @@
 # The customer menu for real at 80 x 25: three customers added in one go and the files they
 # leave checked byte by byte, a customer chosen by letter from the pick list, an update that
-# changes the sort order, and a damaged record refused with E1011.
+# changes the sort order, a damaged record refused with E1011, and the index build that stops
+# at it.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -164,6 +165,22 @@ wait_for "CUSTOMER MENU"
 screen_text | grep -q "Name for Sort purposes:" && fail "the damaged record was shown"
 same_bytes "$DATA/CUSTOMER.DAT" "$EXPECTED/damaged" "CUSTOMER.DAT after the refused update"
 
+# The index build from the special menu stops at the damaged record: E1011, then INDXSRTD
+# holds customer 0 alone, in the one file the updates made, and its notice is gone.
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send s
+wait_for "SPECIAL PROGRAM MENU"
+send i
+wait_for "E1011"
+send Escape
+wait_gone "E1011"
+wait_for "SPECIAL PROGRAM MENU"
+wait_gone "The Index for the customer file is being created."
+index_line 0 "Adams John" Y 555-0100 >"$EXPECTED/INDXSRTD"
+[ "$(find "$WORK" -maxdepth 1 -iname 'INDXSRTD*' | wc -l)" = 1 ] ||
+    fail "more than one INDXSRTD: $(ls "$WORK")"
+same_bytes "$(in_any_case "$WORK" INDXSRTD)" "$EXPECTED/INDXSRTD" "INDXSRTD after the rebuild"
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
 send q
