@@ -1,0 +1,83 @@
+# The real terminal in tmux at 80 x 25 under TERM=screen-256color, as tmux sets it: colours,
+# Esc then 1 as F1, a smaller and a larger window, the cursor shown again after a resize hid
+# it, an outside program given the user's terminal and the screen repainted after it, the
+# user's modes back after a signal, and monochrome under NO_COLOR.
+. "$(dirname "$0")/lib.sh"
+
+DATE="1993-03-15 10:00:00"
+
+# The program in the foreground of the pane, its pid, exit status and the modes after it.
+cat > "$WORK/run.sh" <<EOF
+sh -c 'echo \$\$ > program.pid; exec "\$0"' "$BUILD_DIR/varnbill"
+echo \$? > program.status
+stty -a > modes.txt
+EOF
+
+styled_text() { tmux -L "$SOCKET" capture-pane -p -e -t e2e; }
+pane() { tmux -L "$SOCKET" display -p -t e2e "$1"; }
+resize() {
+    tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"
+    sleep 0.3
+}
+has_background_colour() { styled_text | grep -qE "$(printf '\033')\[([0-9]+;)*4[0-7]m"; }
+cooked() { grep -qE '(^| )icanon( |$)' "$1" && grep -qE '(^| )echo( |$)' "$1"; }
+
+start_program "$DATE" env TERM=screen-256color sh run.sh
+wait_for "Program to Initialize Various Program Data Fields"
+has_background_colour || fail "no colours on a colour terminal"
+
+# Insert on, then a window too small for the cursor hides it; back at 80 x 25 it shows again.
+send Escape
+wait_for "Business Name: Brackenfold Pool Services, Inc."
+send IC
+resize 40 3
+[ "$(screen_text | head -n 1)" = "                     VARNLOCK PROGRAM Ve" ] || fail "40 x 3 not at top left"
+[ "$(pane '#{cursor_flag}')" = 0 ] || fail "cursor shown outside a 40 x 3 window"
+resize 100 30
+wait_for "║░░░░░░░░░░░░░░░░"
+[ "$(screen_text | sed -n 5p | cut -c 1-80 | grep -c 'Business Name:')" = 1 ] ||
+    fail "100 x 30 does not show the screen at the top left"
+[ -z "$(screen_text | sed -n 26,30p | tr -d ' ')" ] || fail "rows below the screen not blank"
+resize 80 25
+[ "$(pane '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "1 23,4" ] ||
+    fail "cursor after the resizes: $(pane '#{cursor_flag} #{cursor_x},#{cursor_y}')"
+
+# Esc then 1 at once is F1: help for the main menu's first entry.
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send Escape 1
+wait_for "Press Esc to leave help, Backspace for previous help screen."
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+
+# An outside program gets the user's modes; the screen is repainted when it ends.
+mkdir -p "$WORK/A"
+printf '#!/bin/sh\nstty -a > outside.txt\necho outside program\n' > "$WORK/A/UPDATE"
+chmod +x "$WORK/A/UPDATE"
+send I
+wait_for "into drive A! Then"
+send Escape
+wait_for "Installation is now complete."
+wait_for "VARNLOCK PROGRAM Version 1.50 02/02/93."
+screen_text | grep -qF "outside program" && fail "the outside program's output stayed on the screen"
+cooked "$WORK/outside.txt" || fail "the outside program did not get the user's modes"
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+
+# SIGTERM ends the program with the terminal as it was.
+kill -TERM "$(cat "$WORK/program.pid")"
+for _ in $(seq 50); do
+    [ -s "$WORK/modes.txt" ] && break
+    sleep 0.1
+done
+[ "$(cat "$WORK/program.status")" = 143 ] || fail "SIGTERM gave $(cat "$WORK/program.status")"
+cooked "$WORK/modes.txt" || fail "modes not put back after SIGTERM"
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the program's screen after SIGTERM"
+tmux -L "$SOCKET" kill-session -t e2e
+
+# NO_COLOR: reverse video and no colours.
+start_program "$DATE" env NO_COLOR=1 TERM=screen-256color sh run.sh
+wait_for "MAIN MENU (PF1 HELP)."
+has_background_colour && fail "colours under NO_COLOR"
+styled_text | grep -qF "$(printf '\033')[7m" || fail "no reverse video under NO_COLOR"
+echo "terminal e2e passed"
