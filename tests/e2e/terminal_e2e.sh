@@ -15,10 +15,15 @@ EOF
 
 styled_text() { tmux -L "$SOCKET" capture-pane -p -e -t e2e; }
 pane() { tmux -L "$SOCKET" display -p -t e2e "$1"; }
-resize() {
-    tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"
-    sleep 0.3
+# wait_pane FORMAT VALUE: waits up to 5 s until the tmux format FORMAT gives VALUE.
+wait_pane() {
+    for _ in $(seq 50); do
+        [ "$(pane "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 gives $(pane "$1"), not $2"
 }
+resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
 has_background_colour() { styled_text | grep -qE "$(printf '\033')\[([0-9]+;)*4[0-7]m"; }
 cooked() { grep -qE '(^| )icanon( |$)' "$1" && grep -qE '(^| )echo( |$)' "$1"; }
 
@@ -31,16 +36,17 @@ send Escape
 wait_for "Business Name: Brackenfold Pool Services, Inc."
 send IC
 resize 40 3
+wait_pane '#{cursor_flag}' 0
 [ "$(screen_text | head -n 1)" = "                     VARNLOCK PROGRAM Ve" ] || fail "40 x 3 not at top left"
-[ "$(pane '#{cursor_flag}')" = 0 ] || fail "cursor shown outside a 40 x 3 window"
 resize 100 30
-wait_for "║░░░░░░░░░░░░░░░░"
-[ "$(screen_text | sed -n 5p | cut -c 1-80 | grep -c 'Business Name:')" = 1 ] ||
-    fail "100 x 30 does not show the screen at the top left"
+wait_pane '#{cursor_flag} #{cursor_x},#{cursor_y}' "1 23,4"
+case "$(screen_text | sed -n 5p)" in
+"░│ │    Business Name: "*) ;;
+*) fail "100 x 30 not at top left" ;;
+esac
 [ -z "$(screen_text | sed -n 26,30p | tr -d ' ')" ] || fail "rows below the screen not blank"
 resize 80 25
-[ "$(pane '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "1 23,4" ] ||
-    fail "cursor after the resizes: $(pane '#{cursor_flag} #{cursor_x},#{cursor_y}')"
+wait_pane '#{cursor_flag} #{cursor_x},#{cursor_y}' "1 23,4"
 
 # Esc then 1 at once is F1: help for the main menu's first entry.
 send Escape
