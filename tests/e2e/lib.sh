@@ -37,27 +37,27 @@ fail() {
     exit 1
 }
 
-# wait_for TEXT: waits up to 5 s until TEXT shows on the screen.
+# wait_for TEXT: waits up to 15 s (a loaded machine is slow) until TEXT shows on the screen.
 wait_for() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         screen_text | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     fail "did not see: $1"
 }
 
-# wait_gone TEXT: waits up to 5 s until TEXT is no longer on the screen.
+# wait_gone TEXT: waits up to 15 s until TEXT is no longer on the screen.
 wait_gone() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         screen_text | grep -qF -- "$1" || return 0
         sleep 0.1
     done
     fail "still see: $1"
 }
 
-# wait_exit: waits up to 5 s for the program to end and prints its exit status.
+# wait_exit: waits up to 15 s for the program to end and prints its exit status.
 wait_exit() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ -s "$WORK/.status" ] && { cat "$WORK/.status"; return 0; }
         sleep 0.1
     done
