@@ -2,39 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
 #include <vector>
+
+#include "tests/screen_shots.h"
 
 namespace varn {
 namespace {
-
-// Scripted keys that let a test look at the screen while the form waits for a key.
-class WatchedKeys : public KeySource {
-  public:
-    WatchedKeys(std::vector<int> keys) : keys_(std::move(keys)) {}
-    void watch_before(std::size_t key_index, std::function<void()> look) {
-        index_ = key_index;
-        look_ = std::move(look);
-    }
-    int next_key() override {
-        if (next_ == index_ && look_) look_();
-        if (next_ >= keys_.size()) throw ScriptedKeysExhausted();
-        return keys_[next_++];
-    }
-
-  private:
-    std::vector<int> keys_;
-    std::size_t next_ = 0;
-    std::size_t index_ = 0;
-    std::function<void()> look_;
-};
-
-std::vector<Cell> all_cells(const TextScreen& screen) {
-    std::vector<Cell> cells;
-    for (int r = 0; r < screen_rows; ++r)
-        for (int c = 0; c < screen_columns; ++c) cells.push_back(screen.cell(r, c));
-    return cells;
-}
 
 struct Sample {
     char name[13] = "Smith";
@@ -64,25 +38,19 @@ void build_sample(Form& form, Sample& s) {
 }
 
 TEST(FormTest, GoldenScreenOfAFormInAFormFrame) {
-    WatchedKeys keys({key::down, key::down, key::esc});
+    testing::WatchedKeys keys;
     TextScreen screen(keys);
+    keys.watch(screen);
     screen.fill(0, 0, 25, 80, 0xB0, 0x13);
-    std::vector<Cell> before = all_cells(screen);
+    const ScreenImage before = screen.image();
     Sample s;
     Form form(screen);
     build_sample(form, s);
-    std::vector<std::string> rows;
-    std::vector<Cell> seen;
-    int cursor_row = 0;
-    int cursor_column = 0;
-    keys.watch_before(2, [&] {
-        rows = screen.row_texts();
-        seen = all_cells(screen);
-        cursor_row = screen.cursor_row();
-        cursor_column = screen.cursor_column();
-    });
+    keys.press({key::down, key::down, key::esc});
     EXPECT_EQ(
         form.execute({.row = 2, .column = 10, .frame = FrameStyle::form, .title = "CUSTOMER"}), 0);
+    ASSERT_EQ(keys.shots.size(), 3u);
+    const ScreenImage& seen = keys.shots[2];  // on the third field, waiting for Esc
 
     const std::string shade(80, '\xB0');
     auto framed = [&](const std::string& inside) {
@@ -110,10 +78,10 @@ TEST(FormTest, GoldenScreenOfAFormInAFormFrame) {
         framed("\xD4" + std::string(22, '\xCD') + "\xBC"),
     };
     while (expected.size() < 25) expected.push_back(shade);
-    ASSERT_EQ(rows.size(), 25u);
-    for (int r = 0; r < 25; ++r) EXPECT_EQ(rows[r], expected[r]) << "row " << r;
+    for (int r = 0; r < 25; ++r)
+        EXPECT_EQ(testing::text_at(seen, r, 0, 80), expected[r]) << "row " << r;
 
-    auto attr_at = [&](int row, int column) { return seen[row * 80 + column].attr; };
+    auto attr_at = [&](int row, int column) { return testing::attr_at(seen, row, column); };
     for (int c = 21; c < 28; ++c) EXPECT_EQ(attr_at(5, c), 112) << "current field, column " << c;
     for (int c = 21; c < 33; ++c) EXPECT_EQ(attr_at(3, c), 7) << "name field, column " << c;
     EXPECT_EQ(attr_at(6, 21), 7);
@@ -121,27 +89,30 @@ TEST(FormTest, GoldenScreenOfAFormInAFormFrame) {
     EXPECT_EQ(attr_at(3, 13), 7);    // literal text in the attribute of @c
     EXPECT_EQ(attr_at(0, 10), 7);    // the frame in the window attribute
     EXPECT_EQ(attr_at(0, 9), 0x13);  // outside the window, untouched
-    EXPECT_EQ(cursor_row, 5);
-    EXPECT_EQ(cursor_column, 27);  // the number field's last data position
+    EXPECT_EQ(seen.cursor_row, 5);
+    EXPECT_EQ(seen.cursor_column, 27);  // the number field's last data position
 
-    EXPECT_EQ(all_cells(screen), before);  // closing restores everything under the form
+    // Closing restores everything under the form.
+    EXPECT_TRUE(testing::same_cells(screen.image(), before));
 }
 
 TEST(FormTest, AttributesPassThroughTheTranslationTable) {
-    WatchedKeys keys({key::esc});
+    testing::WatchedKeys keys;
     TextScreen screen(keys);
+    keys.watch(screen);
     screen.set_translation(0x07, 0x70);
     screen.set_translation(0x70, 0x07);
     Sample s;
     Form form(screen);
     build_sample(form, s);
-    std::vector<Cell> seen;
-    keys.watch_before(0, [&] { seen = all_cells(screen); });
+    keys.press({key::esc});
     form.execute({.row = 0, .column = 0, .frame = FrameStyle::form});
-    EXPECT_EQ(seen[1 * 80 + 11].attr, 0x07);  // current field: name
-    EXPECT_EQ(seen[2 * 80 + 11].attr, 0x70);  // another field
-    EXPECT_EQ(seen[1 * 80 + 3].attr, 0x70);   // literal text
-    EXPECT_EQ(seen[0 * 80 + 0].attr, 0x70);   // frame
+    ASSERT_EQ(keys.shots.size(), 1u);
+    const ScreenImage& seen = keys.shots[0];
+    EXPECT_EQ(testing::attr_at(seen, 1, 11), 0x07);  // current field: name
+    EXPECT_EQ(testing::attr_at(seen, 2, 11), 0x70);  // another field
+    EXPECT_EQ(testing::attr_at(seen, 1, 3), 0x70);   // literal text
+    EXPECT_EQ(testing::attr_at(seen, 0, 0), 0x70);   // frame
 }
 
 // The customer form's shape: sixteen fields to enter, then a display-only seventeenth.

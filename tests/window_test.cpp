@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "tests/screen_shots.h"
 
 namespace varn {
 
@@ -14,29 +17,14 @@ static void PrintTo(FrameStyle style, std::ostream* out) {
 
 namespace {
 
-std::vector<Cell> all_cells(const TextScreen& screen) {
-    std::vector<Cell> cells;
-    for (int r = 0; r < screen_rows; ++r)
-        for (int c = 0; c < screen_columns; ++c) cells.push_back(screen.cell(r, c));
-    return cells;
-}
-
-// A screen where every cell differs from its neighbours in character and attribute.
-void draw_pattern(TextScreen& screen) {
-    for (int r = 0; r < screen_rows; ++r)
-        for (int c = 0; c < screen_columns; ++c)
-            screen.put(r, c, static_cast<std::uint8_t>('!' + (r * 7 + c) % 90),
-                       static_cast<std::uint8_t>(r * 16 + c));
-}
-
 class WindowStyleTest : public ::testing::TestWithParam<FrameStyle> {};
 
 TEST_P(WindowStyleTest, ClosingPutsBackEveryCell) {
     ScriptedKeys keys;
     TextScreen screen(keys);
     screen.set_translation(0x07, 0x70);
-    draw_pattern(screen);
-    std::vector<Cell> before = all_cells(screen);
+    testing::draw_pattern(screen);
+    const ScreenImage before = screen.image();
     Window window(screen);
     window.set_frame(GetParam());
     window.place(3, 5);
@@ -47,9 +35,9 @@ TEST_P(WindowStyleTest, ClosingPutsBackEveryCell) {
     window.put(0, 0, 'X', 0x70);
     window.set_prompt("prompt");
     window.set_scroll_markers(true, true);
-    EXPECT_NE(all_cells(screen), before);
+    EXPECT_FALSE(testing::same_cells(screen.image(), before));
     window.close();
-    EXPECT_EQ(all_cells(screen), before);
+    EXPECT_TRUE(testing::same_cells(screen.image(), before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, WindowStyleTest,
@@ -60,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(Styles, WindowStyleTest,
 TEST(WindowTest, NestedAndOffScreenWindowsCloseInReverseOrder) {
     ScriptedKeys keys;
     TextScreen screen(keys);
-    draw_pattern(screen);
-    std::vector<Cell> before = all_cells(screen);
+    testing::draw_pattern(screen);
+    const ScreenImage before = screen.image();
     Window outer(screen);
     outer.set_frame(FrameStyle::double_line);
     outer.place(2, 2);
     outer.set_size(10, 40);
     outer.open();
-    std::vector<Cell> with_outer = all_cells(screen);
+    const ScreenImage with_outer = screen.image();
     {
         Window inner(screen);
         inner.set_frame(FrameStyle::form);
@@ -77,9 +65,9 @@ TEST(WindowTest, NestedAndOffScreenWindowsCloseInReverseOrder) {
         EXPECT_EQ(screen.cell(20, 70).ch, 0xDA);
         inner.close();
     }
-    EXPECT_EQ(all_cells(screen), with_outer);
+    EXPECT_TRUE(testing::same_cells(screen.image(), with_outer));
     outer.close();
-    EXPECT_EQ(all_cells(screen), before);
+    EXPECT_TRUE(testing::same_cells(screen.image(), before));
 }
 
 TEST(WindowTest, DiscardedWindowStaysOnTheScreen) {
