@@ -18,10 +18,9 @@ def configuration_record():
     """A valid 300-byte $CMIZER.DAT: each text NUL-terminated at its offset."""
     record = bytearray(300)
     for offset, text in [(0, b"Example Pool Care"), (41, b"1234 Example Lane"),
-                         (108, b"Sampletown"), (129, b"Florida"), (146, b"12345-6789"),
+                         (108, b"Sampletown"), (129, b"Sample State"), (146, b"12345-6789"),
                          (157, b"(555) 555 0100"), (180, b"Pool Service Fee"), (220, b"15"),
-                         (223, b"A"), (225, b"A"), (227, b"C:\\VARNBILL\\"),
-                         (263, b"C:\\$$DATA\\")]:
+                         (223, b"A"), (225, b"A"), (227, b"C:\\"), (263, b"C:\\$$DATA\\")]:
         record[offset:offset + len(text)] = text
     record[216:220] = struct.pack("<f", 0.06)
     return bytes(record)

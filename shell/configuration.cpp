@@ -76,9 +76,14 @@ void settle_setting(App& app, const std::string ConfigurationRecord::*setting,
     }
 }
 
+// The last "\" becomes a blank, except that a root ("\" or "C:\") keeps it and gains the
+// blank: "cd C: " would show drive C's current directory instead of going to its root.
 std::string directory_text(std::string path) {
     const std::size_t last = path.rfind('\\');
-    if (last != std::string::npos) path[last] = ' ';
+    if (last == std::string::npos) return path;
+    const bool root = last + 1 == path.size() && (last == 0 || (last == 2 && path[1] == ':'));
+    if (root) return path + ' ';
+    path[last] = ' ';
     return path;
 }
 

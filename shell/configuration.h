@@ -56,8 +56,10 @@ struct ConfigurationTexts {
     std::string customer_file_name;        // data_path + "CUSTOMER.DAT"
     std::string index_file_name;           // data_path + "CUSTINDX.DAT"
     std::string invoice_number_file_name;  // data_path + "INVOCNUM.DAT"
-    std::string program_directory;         // program_path, its last "\" made a blank, for "cd %s"
-    std::string data_directory;            // data_path the same way, for "md %s"
+    // program_path with its last "\" made a blank (a root keeps it: "C:\ "), for "cd %s";
+    // data_directory the same from data_path, for "md %s".
+    std::string program_directory;
+    std::string data_directory;
 };
 
 // When the five heading sources are all shorter than 40 characters, each heading line is

@@ -98,7 +98,7 @@ ConfigurationRecord sample_configuration() {
     sample.business_name = "Brackenfold Pool Services, Inc.";
     sample.business_street1 = "1234 Example Lane";
     sample.business_city = "Sampletown";
-    sample.business_state = "Florida";
+    sample.business_state = "Sample State";
     sample.business_zip = "12345-6789";
     sample.business_telephone = "(555) 555 0100";
     sample.service_message = "Pool Service Fee";
@@ -106,7 +106,9 @@ ConfigurationRecord sample_configuration() {
     sample.due_day = "15";
     sample.diskette_drive = "A";
     sample.before_after = "A";
-    sample.program_path = "C:\\VARNBILL\\";
+    // The program starts in C:\ (drive C: is the start folder unless VARN_DRIVE_C names
+    // another), so the directory recovery's cd returns there without a complaint.
+    sample.program_path = "C:\\";
     sample.data_path = "C:\\$$DATA\\";
     return sample;
 }

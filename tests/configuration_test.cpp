@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/page_head.h"
@@ -226,13 +227,26 @@ TEST(ConfigurationTexts, FileNamesAndDirectoryTextsComeFromThePaths) {
     EXPECT_EQ(texts.invoice_number_file_name, "C:\\$$DATA\\INVOCNUM.DAT");
     EXPECT_EQ(texts.data_directory, "C:\\$$DATA ");
     EXPECT_EQ(texts.program_directory, "C:\\VARNBILL ");
+}
 
-    ConfigurationRecord other = acme_record();
-    other.data_path = "D:\\BILLS\\1993\\";
-    other.program_path = "/srv/varnbill/";
-    const ConfigurationTexts other_texts = build_configuration_texts(other);
-    EXPECT_EQ(other_texts.data_directory, "D:\\BILLS\\1993 ");
-    EXPECT_EQ(other_texts.program_directory, "/srv/varnbill/");
+TEST(ConfigurationTexts, DirectoryTextHasABlankForItsLastBackslashButARootKeepsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"D:\\BILLS\\1993\\", "D:\\BILLS\\1993 "},
+        {"C:\\BILL", "C: BILL"},
+        {"/srv/varnbill/", "/srv/varnbill/"},
+        // "cd C: " and "cd " would only show the current directory.
+        {"C:\\", "C:\\ "},
+        {"\\", "\\ "},
+        {"", ""},
+    };
+    for (const auto& [path, text] : cases) {
+        ConfigurationRecord record = acme_record();
+        record.program_path = path;
+        record.data_path = path;
+        const ConfigurationTexts texts = build_configuration_texts(record);
+        EXPECT_EQ(texts.program_directory, text) << path;
+        EXPECT_EQ(texts.data_directory, text) << path;
+    }
 }
 
 // Reading and checking.

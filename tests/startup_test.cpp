@@ -9,6 +9,7 @@
 
 #include "shell/customizer.h"
 #include "shell/failure.h"
+#include "shell/main_screen.h"
 #include "shell/update_installer.h"
 #include "tests/app_fixture.h"
 
@@ -107,6 +108,19 @@ TEST(StartUp, FirstRunInAnEmptyFolderCustomizesThenLoadsTheHelp) {
     EXPECT_EQ(t.app.configuration_texts.customer_file_name, "C:\\$$DATA\\CUSTOMER.DAT");
     EXPECT_TRUE(t.app.help.loaded());
 
+    // The directory recovery made the data folder and went back to the start folder, and
+    // nothing of it shows over the main screen.
+    EXPECT_EQ(t.commands.lines(),
+              (std::vector<std::string>{"C:", "cd\\", "md C:\\$$DATA ", "cd C:\\ "}));
+    EXPECT_EQ(std::filesystem::file_size(t.folder / "$$DATA/CUSTOMER.DAT"), 0u);
+    EXPECT_EQ(t.app.customers.last_number, -1);
+    EXPECT_EQ(t.names.current_folder(), t.folder.path());
+    TestApp fresh;
+    draw_main_screen(fresh.screen);
+    for (int row = 0; row < screen_rows; ++row) {
+        EXPECT_EQ(t.screen.row_text(row), fresh.screen.row_text(row)) << row;
+    }
+
     // F1 now reaches the help window.
     t.keys.press(key::esc);
     EXPECT_EQ(t.screen.show_help(1, 1), 1);
@@ -131,6 +145,26 @@ TEST(StartUp, HelpIsFoundInAnyCaseHereOrInTheFoldersGiven) {
                                                   t.folder / "data"};
         EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
         EXPECT_TRUE(t.app.help.loaded());
+    }
+}
+
+TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
+    const std::vector<std::string> folders = {VARN_BUILD_DIR};
+    for (const std::string path : {"\x01\xFF\x7F\\", "C:\\A>B\\", "C:\\A|MORE\\", "C:\\*?\\",
+                                   "..\\..\\..\\", "Q:\\X\\", "/nowhere/at/all/", "\\"}) {
+        SCOPED_TRACE(path);
+        TestApp t;
+        ConfigurationRecord record = sample_configuration();
+        record.program_path = path;
+        record.data_path = path;
+        const ConfigurationBytes bytes = encode_configuration(record);
+        const std::string image(bytes.begin(), bytes.end());
+        write_host_file(t.folder / "$CMIZER.DAT", image);
+        // Enough for the failure boxes and pauses the odd commands bring.
+        for (int i = 0; i < 8; ++i) t.keys.press(key::esc);
+        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_EQ(t.app.configuration, record);
+        EXPECT_EQ(read_host_file(t.folder / "$CMIZER.DAT"), image);
     }
 }
 
@@ -192,7 +226,7 @@ TEST(StartUp, InstalledUpdateEndsTheRunWith255WithoutCls) {
     prepare(t);
     t.keys.press({'I', key::esc, key::enter});
     EXPECT_EQ(run_billing_program(t.app, {}).status, update_exit_status);
-    EXPECT_EQ(t.commands.lines().back(), "A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\");
+    EXPECT_EQ(t.commands.lines().back(), "A:UPDATE C:\\ C:\\$$DATA\\");
     EXPECT_FALSE(ran_cls(t));
 }
 

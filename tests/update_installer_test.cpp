@@ -18,6 +18,7 @@ using testing::TestApp;
 void configure(TestApp& t, const std::string& drive) {
     t.app.configuration = sample_configuration();
     t.app.configuration.diskette_drive = drive;
+    t.app.configuration.program_path = "C:\\VARNBILL\\";
 }
 
 TEST(UpdateInstaller, RunsUpdateFromTheDisketteWithBothPaths) {

@@ -12,9 +12,12 @@ wait_for "Program to Initialize Various Program Data Fields"
 send Escape
 wait_for "Business Name: Brackenfold Pool Services, Inc."
 wait_for "State Sales Tax: 0.0637"
+wait_for "Programs: C:\\ "
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
 [ "$(stat -c %s "$CMIZER")" = 300 ] || fail "\$CMIZER.DAT is not 300 bytes"
+customers="$WORK/\$\$DATA/CUSTOMER.DAT"
+[ -f "$customers" ] && [ ! -s "$customers" ] || fail "no empty CUSTOMER.DAT in the data folder"
 
 # Into every submenu by its first letter and out with Esc.
 for pair in "C:CUSTOMER MENU" "A:ACCOUNTS MENU" "P:PRINT MENU" "M:MONTH/YEAR END MENU" \
@@ -35,9 +38,11 @@ send Escape
 wait_gone "Press Esc to leave help"
 wait_for "MAIN MENU (PF1 HELP)."
 
-# The exit question: No shows the menu again, Yes ends the program.
+# The exit question: No shows the menu again, Yes ends the program. With the menu gone the
+# main screen shows nothing that the directory recovery might have printed.
 send Escape
 wait_for "Do you wish to leave the BILLING program?"
+screen_text | grep -q "Invalid directory" && fail "the directory recovery complained"
 send Escape
 wait_gone "Do you wish to leave the BILLING program?"
 wait_for "MAIN MENU (PF1 HELP)."
