@@ -17,14 +17,18 @@ long record_offset(std::int32_t number) {
     return static_cast<long>(number) * kRecordSize;
 }
 
-// Makes the data directory, leaving drive C, its root and then the program directory current
-// as before. The commands' results tell nothing: the next opening does.
+// Makes the data directory. The commands' results tell nothing: the next opening does.
+// The program keeps working in the folder it was started in, which holds $CMIZER.DAT and
+// INDXSRTD, whatever folder the program path names: the drive and directories current before
+// are current again afterwards.
 void recover_directories(App& app) {
     const ConfigurationTexts& texts = app.configuration_texts;
+    const DosNames before = app.names;
     app.commands.run("C:");
     app.commands.run("cd\\");
     app.commands.run("md " + texts.data_directory);
     app.commands.run("cd " + texts.program_directory);
+    app.names = before;
 }
 
 // One try, then the directory recovery and a second one.

@@ -37,6 +37,21 @@ TEST(CustomerFileTest, NewInstallationGetsItsDataDirectoryAndAnEmptyFile) {
     EXPECT_FALSE(t.keys.saw(testing::e1005_row));
 }
 
+TEST(CustomerFileTest, RecoveryLeavesTheWorkingFolderCurrentWhateverTheProgramPathNames) {
+    CustomerTestApp t;
+    std::filesystem::remove(t.data_folder());
+    t.app.configuration.program_path = t.app.configuration.data_path;
+    t.app.configuration_texts = build_configuration_texts(t.app.configuration);
+    const std::string working_folder = t.app.names.current_folder();
+
+    ASSERT_EQ(open_customer_file(t.app), 0);
+    close_customer_file(t.app);
+
+    EXPECT_EQ(t.commands.lines().back(), "cd C:\\$$DATA ");
+    EXPECT_EQ(t.app.names.current_folder(), working_folder);
+    EXPECT_EQ(t.app.names.current_drive(), 'C');
+}
+
 TEST(CustomerFileTest, AnExistingFileIsOpenedWithoutRecoveryAndKeptAsItIs) {
     CustomerTestApp t;
     write_host_file(t.customer_path(), file_of(three_customers));
