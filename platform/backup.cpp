@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_files.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 
@@ -80,7 +80,7 @@ std::string catalogue_line(const Record& record) {
 // The absolute folder and the wildcard of a file pattern; a bare folder stands for "*.*".
 std::pair<std::string, std::string> pattern_parts(FileServices& files, std::string_view pattern) {
     auto [folder, leaf] = split_folder(pattern);
-    return {absolute_folder(files.names(), folder), leaf.empty() ? "*.*" : leaf};
+    return {files.names().absolute_folder(folder), leaf.empty() ? "*.*" : leaf};
 }
 
 // The catalogue as it stands; false when it exists but cannot be read.

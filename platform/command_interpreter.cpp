@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/backup.h"
-#include "platform/command_files.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/console_text.h"
@@ -47,13 +47,13 @@ struct Job {
     Console& console;
     ConsoleText& screen;  // messages, and the output when it is not redirected
     const std::string& arguments;
-    const std::string* input;  // the redirected input, or nullptr
-    std::string* output_file;  // collects the redirected output, or nullptr
+    const std::string* input;      // the redirected input, or nullptr
+    FileReplacement* output_file;  // the redirected output, or nullptr
 
     DosNames& names() { return files.names(); }
     void write(std::string_view bytes) {
         if (output_file != nullptr) {
-            output_file->append(bytes);
+            output_file->write(bytes);
         } else {
             screen.write(bytes);
         }
@@ -124,25 +124,33 @@ int sort_input(Job& job) {
         }
     }
     if (job.input == nullptr) return job.fail(missing_parameter);
-    job.write(sort_lines(*job.input, column));
+    if (job.input->size() > longest_sort_text) return job.fail("Insufficient memory");
+    sort_lines(*job.input, column, [&job](std::string_view line) { job.write(line); });
     return 0;
 }
 
-int type_file(Job& job) {
-    if (job.arguments.empty()) return job.fail(missing_parameter);
-    std::string bytes;
+// The whole file the arguments name; false, with DOS's message shown, when it cannot be read.
+bool read_named_file(Job& job, std::string& bytes) {
+    if (job.arguments.empty()) {
+        job.fail(missing_parameter);
+        return false;
+    }
     const FileStatus status = read_file(job.files, job.arguments, bytes);
-    if (status != FileStatus::ok) return job.fail(read_failure(status));
+    if (status != FileStatus::ok) job.fail(read_failure(status));
+    return status == FileStatus::ok;
+}
+
+int type_file(Job& job) {
+    std::string bytes;
+    if (!read_named_file(job, bytes)) return 1;
     // A text ends at Ctrl+Z, where DOS editors closed it.
     job.write(std::string_view(bytes).substr(0, bytes.find('\x1a')));
     return 0;
 }
 
 int print_file(Job& job) {
-    if (job.arguments.empty()) return job.fail(missing_parameter);
     std::string bytes;
-    const FileStatus status = read_file(job.files, job.arguments, bytes);
-    if (status != FileStatus::ok) return job.fail(read_failure(status));
+    if (!read_named_file(job, bytes)) return 1;
     job.printer.write(bytes);
     job.printer.end_job();
     if (!job.printer.ok()) {
@@ -150,7 +158,7 @@ int print_file(Job& job) {
             "Errors on list device indicate that it may be off-line.  Please check it.");
     }
     const auto [folder, leaf] = split_folder(job.arguments);
-    job.screen.line(absolute_folder(job.names(), folder) + leaf + " is currently being printed");
+    job.screen.line(job.names().absolute_folder(folder) + leaf + " is currently being printed");
     return 0;
 }
 
@@ -186,8 +194,8 @@ struct Services {
     const std::string& program_folder;
 };
 
-// The output of a built-in goes to the screen, or whole into its output file when the command
-// has succeeded; a failed command leaves that file as it was.
+// The output of a built-in goes to the screen, or into its output file, which takes the place of
+// the old one only when the command has succeeded; a failed command leaves it as it was.
 int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
                  ConsoleText& screen) {
     std::string input;
@@ -198,17 +206,18 @@ int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
             return 1;
         }
     }
-    std::string output;
+    std::optional<FileReplacement> output;
+    if (!line.output.empty()) output.emplace(services.files, line.output);
     Job job{services.files,
             services.printer,
             services.console,
             screen,
             line.arguments,
             line.input.empty() ? nullptr : &input,
-            line.output.empty() ? nullptr : &output};
+            output ? &*output : nullptr};
     const int result = command(job);
-    if (result != 0 || line.output.empty()) return result;
-    if (replace_file(services.files, line.output, output) == 0) return 0;
+    if (result != 0 || !output) return result;
+    if (output->commit() == 0) return 0;
     screen.line("File creation error");
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/command_files.h"
+#include "platform/dos_names.h"
 
 namespace varn {
 namespace {
@@ -73,6 +73,12 @@ CommandLine parse_command_line(std::string_view text) {
         line.error = syntax_error;
     }
     return line;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace varn

@@ -20,4 +20,7 @@ struct CommandLine {
 // is that command, and the rest of the word belongs to the arguments ("cd\", "cd..").
 CommandLine parse_command_line(std::string_view text);
 
+// The text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 }  // namespace varn

@@ -22,14 +22,6 @@ bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool same_without_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
-
 std::string without_trailing_slash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
@@ -92,7 +84,7 @@ std::string find_without_case(const std::string& folder, const std::string& name
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (same_without_case(candidate, name) && (found.empty() || candidate < found)) {
+        if (same_text(candidate, name) && (found.empty() || candidate < found)) {
             found = std::move(candidate);
         }
     }
@@ -120,11 +112,42 @@ std::string resolve_case(const std::string& base, const std::string& relative) {
     return joined(parts);
 }
 
-bool has_drive(const std::string& dos_name) {
+bool has_drive(std::string_view dos_name) {
     return dos_name.size() >= 2 && is_letter(dos_name[0]) && dos_name[1] == ':';
 }
 
+// A path inside a drive as DOS writes it: "$$DATA/SUB" gives "\$$DATA\SUB".
+std::string dos_form(const std::string& in_drive) {
+    std::string text = "\\";
+    for (char c : in_drive) text += c == '/' ? '\\' : c;
+    return text;
+}
+
 }  // namespace
+
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+char drive_letter(std::string_view word) {
+    return word.size() == 2 && has_drive(word) ? upper(word[0]) : 0;
+}
+
+std::pair<std::string, std::string> split_folder(std::string_view name) {
+    const bool host = !name.empty() && name[0] == '/';
+    std::size_t cut = name.find_last_of(host ? "/" : "\\/");
+    if (cut == std::string_view::npos && has_drive(name)) cut = 1;
+    if (cut == std::string_view::npos) return {"", std::string(name)};
+    return {std::string(name.substr(0, cut + 1)), std::string(name.substr(cut + 1))};
+}
+
+bool has_wildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 DosNames DosNames::from_environment(const std::string& start_folder) {
     std::map<char, std::string> drives;
@@ -217,10 +240,15 @@ bool DosNames::change_directory(const std::string& dos_path) {
 
 std::string DosNames::current_directory(char drive) const {
     auto found = directories_.find(upper(drive));
-    std::string text = "\\";
-    if (found == directories_.end()) return text;
-    for (char c : found->second) text += c == '/' ? '\\' : c;
-    return text;
+    return dos_form(found == directories_.end() ? "" : found->second);
+}
+
+std::string DosNames::absolute_folder(const std::string& folder) const {
+    if (!folder.empty() && folder[0] == '/') return folder;
+    const Parsed parsed = parse(folder);
+    std::string absolute = std::string{parsed.drive, ':'} + dos_form(parsed.in_drive);
+    if (absolute.back() != '\\') absolute += '\\';
+    return absolute;
 }
 
 std::string DosNames::current_folder() const {

@@ -5,6 +5,8 @@
 // their name is written in.
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace varn {
 
@@ -32,6 +34,10 @@ class DosNames {
     std::string current_directory(char drive) const;
     // The current directory of the current drive as a host folder.
     std::string current_folder() const;
+    // A folder part (see split_folder) in full, ending in "\": "$$DATA\" in the root of C:
+    // gives "C:\$$DATA\", "" the current directory of the current drive. "." and ".." are
+    // resolved; a host folder stays as it is.
+    std::string absolute_folder(const std::string& folder) const;
     const std::string& start_folder() const { return start_folder_; }
 
   private:
@@ -46,6 +52,19 @@ class DosNames {
     std::map<char, std::string> directories_;  // upper-case letter -> path inside the drive
     char current_drive_ = 'C';
 };
+
+// Equal without regard to the case of letters, as DOS compares names.
+bool same_text(std::string_view a, std::string_view b);
+
+// The drive letter, in upper case, of a word that names a drive and nothing else ("a:"), or 0.
+char drive_letter(std::string_view word);
+
+// A name's folder part, up to and with its last separator or its drive's colon, and its last
+// component: "C:\$$DATA\*.CUR" gives "C:\$$DATA\" and "*.CUR", "A:X" gives "A:" and "X". In a
+// host path only "/" separates.
+std::pair<std::string, std::string> split_folder(std::string_view name);
+
+bool has_wildcard(std::string_view name);
 
 // DOS wildcard match without regard to case: "*" and "?" within the base name and within the
 // extension ("*.*" matches every name, "*" names without an extension, "93??????.HIS").

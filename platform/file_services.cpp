@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/dos_names.h"
 
@@ -149,18 +150,6 @@ std::string parent_folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Splits a DOS pattern into its folder part ("C:", "C:\$$DATA\", "/home/data/", or empty for
-// the current directory) and its last component.
-std::pair<std::string, std::string> folder_and_leaf(const std::string& dos_pattern) {
-    const bool host = !dos_pattern.empty() && dos_pattern[0] == '/';
-    std::size_t cut = dos_pattern.find_last_of(host ? "/" : "\\/");
-    if (cut == std::string::npos && !host && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
-        cut = 1;
-    }
-    if (cut == std::string::npos) return {"", dos_pattern};
-    return {dos_pattern.substr(0, cut + 1), dos_pattern.substr(cut + 1)};
-}
-
 class HostFileServices : public FileServices {
   public:
     explicit HostFileServices(DosNames& names) : names_(names) {}
@@ -209,7 +198,7 @@ class HostFileServices : public FileServices {
     }
 
     std::vector<DirectoryEntry> list(const std::string& dos_pattern) override {
-        const auto [folder, leaf] = folder_and_leaf(dos_pattern);
+        const auto [folder, leaf] = split_folder(dos_pattern);
         const std::string path = names_.host_path(folder);
         std::vector<DirectoryEntry> entries;
         DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
@@ -281,17 +270,80 @@ std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
     return std::make_unique<HostFileServices>(names);
 }
 
-int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes) {
-    const std::string temporary = temporary_name(dos_name);
-    std::unique_ptr<File> file = files.open(temporary, OpenMode::create);
-    if (file == nullptr) return -1;
-    const bool written = file->write(bytes.data(), bytes.size()) >= 0 && file->flush() == 0;
-    const bool closed = file->close() == 0;
-    if (!written || !closed || files.rename(temporary, dos_name) != 0) {
-        files.remove(temporary);
+FileReplacement::FileReplacement(FileServices& files, std::string dos_name)
+    : files_(files),
+      name_(std::move(dos_name)),
+      temporary_(temporary_name(name_)),
+      file_(files.open(temporary_, OpenMode::create)) {}
+
+FileReplacement::~FileReplacement() {
+    abandon();
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    constexpr std::size_t gathered_bytes = 1 << 16;
+    if (gathered_.size() + bytes.size() > gathered_bytes) {
+        put(gathered_);
+        gathered_.clear();
+    }
+    if (bytes.size() >= gathered_bytes) {
+        put(bytes);
+    } else {
+        gathered_.append(bytes);
+    }
+}
+
+int FileReplacement::commit() {
+    put(gathered_);
+    gathered_.clear();
+    if (file_ == nullptr) return -1;
+    const bool flushed = file_->flush() == 0;
+    const bool closed = file_->close() == 0;
+    file_.reset();
+    if (!flushed || !closed || files_.rename(temporary_, name_) != 0) {
+        files_.remove(temporary_);
         return -1;
     }
-    return files.sync_directory(dos_name) == 0 ? 0 : -1;
+    return files_.sync_directory(name_) == 0 ? 0 : -1;
+}
+
+void FileReplacement::put(std::string_view bytes) {
+    if (file_ == nullptr || bytes.empty()) return;
+    if (file_->write(bytes.data(), bytes.size()) < 0) abandon();
+}
+
+void FileReplacement::abandon() {
+    if (file_ == nullptr) return;
+    file_->close();
+    file_.reset();
+    files_.remove(temporary_);
+}
+
+int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes) {
+    FileReplacement replacement(files, dos_name);
+    replacement.write(bytes);
+    return replacement.commit();
+}
+
+FileStatus read_file(FileServices& files, const std::string& dos_name, std::string& bytes) {
+    std::unique_ptr<File> file = files.open(dos_name, OpenMode::read);
+    if (file == nullptr) return files.status();
+    // Read straight into place, sized by the file; a file that grows meanwhile is read on.
+    const long size = file->size();
+    FileStatus status = FileStatus::ok;
+    if (size < 0 || file->seek(0, Whence::start) != 0) status = file->status();
+    bytes.assign(static_cast<std::size_t>(std::max(size, 0L)) + 1, '\0');
+    std::size_t used = 0;
+    while (status == FileStatus::ok) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const long got = file->read(bytes.data() + used, bytes.size() - used);
+        if (got < 0) status = file->status();
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    file->close();
+    return status;
 }
 
 }  // namespace varn

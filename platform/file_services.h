@@ -79,12 +79,39 @@ class FileServices {
 // Host files, through the drive mapping of names.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
-// Replaces a whole file safely: the bytes go to a temporary file in the same folder (the name
-// with ".$$$" added), which is flushed, closed and renamed over the old name, and the folder is
-// flushed. A failure before the rename removes the temporary where it can and leaves the old
-// file as it was; a failure to flush the folder after the rename leaves the new file in place
-// but still returns -1, since it may not survive a crash. 0 or -1; files.status() afterwards
-// tells only how the last step (perhaps the removal of the temporary) went.
+// A whole file replaced safely, written piece by piece: the bytes go to a temporary file in the
+// same folder (the name with ".$$$" added); commit() flushes and closes it, renames it over the
+// old name and flushes the folder. Until the rename the old file stays as it was; a replacement
+// that fails, or is dropped without commit(), removes its temporary where it can. Writes are
+// gathered, so many small pieces cost few operations.
+class FileReplacement {
+  public:
+    FileReplacement(FileServices& files, std::string dos_name);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void write(std::string_view bytes);
+    // 0, or -1 when any step failed. A failure to flush the folder after the rename leaves the
+    // new file in place but still gives -1, since it may not survive a crash. The status of
+    // the file services afterwards tells only how the last step went.
+    int commit();
+
+  private:
+    void put(std::string_view bytes);
+    void abandon();
+
+    FileServices& files_;
+    std::string name_;
+    std::string temporary_;
+    std::unique_ptr<File> file_;  // nullptr once committed or failed
+    std::string gathered_;
+};
+
+// The bytes as the whole new content of the file, through a FileReplacement.
 int replace_file(FileServices& files, const std::string& dos_name, std::string_view bytes);
+
+// The whole file into bytes; ok, or the status of the step that failed.
+FileStatus read_file(FileServices& files, const std::string& dos_name, std::string& bytes);
 
 }  // namespace varn

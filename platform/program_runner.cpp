@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/command_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 

@@ -150,6 +150,7 @@ TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
         {"SORT /+0 <IN >OUT", "Invalid switch - /+0"},
         {"SORT /R <IN >OUT", "Invalid switch - /R"},
         {"SORT >OUT", "Required parameter missing"},
+        {"SORT <IN >NOWHERE\\OUT", "File creation error"},
     };
     write_host_file(c("IN"), "b\na\n");
     write_host_file(c("OUT"), "old");

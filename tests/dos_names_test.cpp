@@ -16,12 +16,8 @@ namespace fs = std::filesystem;
 
 class DosNamesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            ::unsetenv((std::string("VARN_DRIVE_") + letter).c_str());
-        }
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { testing::clear_drive_settings(); }
+    void TearDown() override { testing::clear_drive_settings(); }
 
     TempFolder start;
 };
@@ -139,6 +135,33 @@ TEST_F(DosNamesTest, ChangeDirectory) {
     EXPECT_EQ(names.current_directory('A'), "\\DISK");
     EXPECT_EQ(names.current_directory('C'), "\\$$DATA\\Sub");
     EXPECT_FALSE(names.change_directory("/"));
+}
+
+TEST_F(DosNamesTest, FoldersInFull) {
+    fs::create_directories(start / "$$DATA");
+    DosNames names = DosNames::from_environment(start.path());
+    ASSERT_TRUE(names.change_directory("$$DATA"));
+    const struct {
+        const char* name;
+        const char* folder;  // the folder part
+        const char* leaf;
+        const char* absolute;  // the folder part in full
+    } cases[] = {
+        {"C:\\$$DATA\\*.CUR", "C:\\$$DATA\\", "*.CUR", "C:\\$$DATA\\"},
+        {"history.doc", "", "history.doc", "C:\\$$DATA\\"},
+        {"A:UPDATE", "A:", "UPDATE", "A:\\"},
+        {"c:", "c:", "", "C:\\$$DATA\\"},
+        {"..\\SUB\\.\\X", "..\\SUB\\.\\", "X", "C:\\SUB\\"},
+        {"\\", "\\", "", "C:\\"},
+        {"/home/a:b/*.*", "/home/a:b/", "*.*", "/home/a:b/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [folder, leaf] = split_folder(c.name);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(leaf, c.leaf);
+        EXPECT_EQ(names.absolute_folder(folder), c.absolute);
+    }
 }
 
 TEST(MatchesWildcard, Table) {

@@ -10,6 +10,12 @@
 namespace varn {
 namespace {
 
+std::string sorted(std::string_view text, std::size_t column) {
+    std::string lines;
+    sort_lines(text, column, [&lines](std::string_view piece) { lines += piece; });
+    return lines;
+}
+
 // A customer index line: number, NUL, sort name, active flag, stop-date slot, telephone, CR LF.
 std::string index_line(int number, const std::string& sort_name, char active,
                        const std::string& telephone) {
@@ -33,7 +39,7 @@ TEST(DosSortTest, IndexLinesComeInSortNameOrderWhateverTheirNumbers) {
     ASSERT_EQ(smith_john.size(), 76u);
 
     // Equal sort names fall in order of the active flag, then the telephone.
-    EXPECT_EQ(sort_lines(smith_john + smit_al + smith_jo_y + adams + smith_jo_n, 10),
+    EXPECT_EQ(sorted(smith_john + smit_al + smith_jo_y + adams + smith_jo_n, 10),
               adams + smit_al + smith_jo_n + smith_jo_y + smith_john);
 }
 
@@ -66,7 +72,7 @@ TEST(DosSortTest, OrdersByTheKeyFromTheColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(sort_lines(c.input, c.column), c.expected);
+        EXPECT_EQ(sorted(c.input, c.column), c.expected);
     }
 }
 
@@ -123,18 +129,19 @@ TEST(DosSortTest, AgreesWithThePlainReadingOnRandomLines) {
         const std::string text = random_lines(random, static_cast<int>(random() % 40), 13);
         const std::size_t column = 1 + random() % 4;
         SCOPED_TRACE(round);
-        ASSERT_EQ(sort_lines(text, column), reference_sort(text, column));
+        ASSERT_EQ(sorted(text, column), reference_sort(text, column));
     }
 }
 
-// Big inputs are sorted in parts at once; the result must not show it.
+// Many lines, with long runs of keys that agree in the bytes kept beside each line, and keys
+// that go on past them.
 TEST(DosSortTest, ManyLinesComeOutAsFromOneSort) {
     std::mt19937 random(1994);
     for (const int longest : {4, 30}) {
         std::string text = random_lines(random, 150000, longest);
         if (text.back() == '\n') text += "tail";
         SCOPED_TRACE(longest);
-        EXPECT_EQ(sort_lines(text, 2), reference_sort(text, 2));
+        EXPECT_EQ(sorted(text, 2), reference_sort(text, 2));
     }
 }
 

@@ -14,26 +14,17 @@
 namespace varn {
 namespace {
 
+using testing::host_names;
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
 namespace fs = std::filesystem;
 
-std::vector<std::string> host_names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FileServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            ::unsetenv((std::string("VARN_DRIVE_") + letter).c_str());
-        }
+        testing::clear_drive_settings();
+        names = DosNames::from_environment(start.path());
     }
 
     bool put(const std::string& dos_name, OpenMode mode, const std::string& bytes) {
@@ -53,7 +44,7 @@ class FileServicesTest : public ::testing::Test {
     }
 
     TempFolder start;
-    DosNames names = DosNames::from_environment(start.path());
+    DosNames names{start.path(), {}};
     std::unique_ptr<FileServices> files = make_host_file_services(names);
 };
 
@@ -209,6 +200,19 @@ TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {
     EXPECT_EQ(files->status(), FileStatus::not_found);
 }
 
+// The new bytes as one piece, or as many small ones gathered into a few writes.
+using Replace = int (*)(FileServices&, const std::string&, const std::string&);
+int replace_whole(FileServices& files, const std::string& name, const std::string& bytes) {
+    return replace_file(files, name, bytes);
+}
+int replace_in_pieces(FileServices& files, const std::string& name, const std::string& bytes) {
+    FileReplacement replacement(files, name);
+    for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+        replacement.write(std::string_view(bytes).substr(at, 1000));
+    }
+    return replacement.commit();
+}
+
 // Every operation of one replacement fails in turn, in every way: the old bytes stay until the
 // rename, no temporary is left where it can be removed, and only a fault at the last step (the
 // flush of the folder, after the rename) leaves the new file, still reported as a failure.
@@ -216,37 +220,54 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
     const std::string old_bytes = "old customer records";
     const std::string new_bytes(100000, 'n');
 
-    long steps = 0;
-    {
-        TempFolder folder;
-        write_host_file(folder / "CUSTOMER.DAT", old_bytes);
-        FaultyFileServices counting(*files);
-        ASSERT_EQ(replace_file(counting, folder / "CUSTOMER.DAT", new_bytes), 0);
-        EXPECT_EQ(read_host_file(folder / "CUSTOMER.DAT"), new_bytes);
-        EXPECT_EQ(host_names(folder.path()), std::vector<std::string>{"CUSTOMER.DAT"});
-        steps = counting.operations();
-    }
-    ASSERT_GE(steps, 6);
+    for (const Replace replace : {replace_whole, replace_in_pieces}) {
+        long steps = 0;
+        {
+            TempFolder folder;
+            write_host_file(folder / "CUSTOMER.DAT", old_bytes);
+            FaultyFileServices counting(*files);
+            ASSERT_EQ(replace(counting, folder / "CUSTOMER.DAT", new_bytes), 0);
+            EXPECT_EQ(read_host_file(folder / "CUSTOMER.DAT"), new_bytes);
+            EXPECT_EQ(host_names(folder.path()), std::vector<std::string>{"CUSTOMER.DAT"});
+            steps = counting.operations();
+        }
+        // Open, write (twice for the pieces), flush, close, rename, flush the folder.
+        EXPECT_EQ(steps, replace == replace_whole ? 6 : 7);
 
-    for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
-        for (long step = 1; step <= steps; ++step) {
-            SCOPED_TRACE("fault " + std::to_string(int(fault)) + " at " + std::to_string(step));
-            TempFolder data;
-            write_host_file(data / "CUSTOMER.DAT", old_bytes);
-            DosNames drive(data.path(), {{'C', data.path()}});
-            auto host = make_host_file_services(drive);
-            FaultyFileServices faulty(*host);
-            faulty.fail_at(step, fault);
+        for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
+            for (long step = 1; step <= steps; ++step) {
+                SCOPED_TRACE("fault " + std::to_string(int(fault)) + " at " + std::to_string(step) +
+                             " of " + std::to_string(steps));
+                TempFolder data;
+                write_host_file(data / "CUSTOMER.DAT", old_bytes);
+                DosNames drive(data.path(), {{'C', data.path()}});
+                auto host = make_host_file_services(drive);
+                FaultyFileServices faulty(*host);
+                faulty.fail_at(step, fault);
 
-            EXPECT_EQ(replace_file(faulty, "customer.dat", new_bytes), -1);
-            const bool renamed = step == steps;
-            EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
-            // A stopped program cannot remove the temporary it has made.
-            std::vector<std::string> left{"CUSTOMER.DAT"};
-            if (fault == Fault::stop && step > 1 && !renamed) left.push_back("customer.dat.$$$");
-            EXPECT_EQ(host_names(data.path()), left);
+                EXPECT_EQ(replace(faulty, "customer.dat", new_bytes), -1);
+                const bool renamed = step == steps;
+                EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
+                // A stopped program cannot remove the temporary it has made.
+                std::vector<std::string> left{"CUSTOMER.DAT"};
+                if (fault == Fault::stop && step > 1 && !renamed) {
+                    left.push_back("customer.dat.$$$");
+                }
+                EXPECT_EQ(host_names(data.path()), left);
+            }
         }
     }
+}
+
+TEST_F(FileServicesTest, AReplacementNotCommittedLeavesTheOldFile) {
+    write_host_file(start / "INDXSRTD", "old");
+    {
+        FileReplacement replacement(*files, "indxsrtd");
+        replacement.write(std::string(100000, 'n'));
+        EXPECT_EQ(host_names(start.path()), (std::vector<std::string>{"INDXSRTD", "indxsrtd.$$$"}));
+    }
+    EXPECT_EQ(host_names(start.path()), std::vector<std::string>{"INDXSRTD"});
+    EXPECT_EQ(read_host_file(start / "INDXSRTD"), "old");
 }
 
 TEST_F(FileServicesTest, ReplaceFileMakesANewFile) {

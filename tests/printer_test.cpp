@@ -12,6 +12,7 @@
 namespace varn {
 namespace {
 
+using testing::host_names;
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
@@ -24,15 +25,6 @@ constexpr char control_bytes[] =
 const std::string job_one(control_bytes, sizeof control_bytes - 1);
 static_assert(sizeof control_bytes - 1 == 21);
 const std::string job_two = "second job\r\n\x0c";
-
-std::vector<std::string> host_names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class PrinterTest : public ::testing::Test {
   protected:

@@ -1,10 +1,12 @@
 #pragma once
 // A fresh host folder for one test, removed with everything in it afterwards.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace varn::testing {
 
@@ -32,6 +34,23 @@ inline void write_host_file(const std::string& path, const std::string& bytes) {
 inline std::string read_host_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in a host folder, sorted.
+inline std::vector<std::string> host_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Leaves every drive at its default, whatever the environment of the test run says.
+inline void clear_drive_settings() {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        ::unsetenv((std::string("VARN_DRIVE_") + letter).c_str());
+    }
 }
 
 }  // namespace varn::testing
