@@ -198,7 +198,7 @@ int backup_command(FileServices& files, std::string_view arguments, const Report
     }
     const char drive = drive_of(files, arguments.substr(cut + 1));
     if (drive == 0) {
-        report("Invalid drive specification");
+        report(invalid_drive);
         return 1;
     }
     return backup_files(files, trimmed(arguments.substr(0, cut)), drive, report);
@@ -212,7 +212,7 @@ int restore_command(FileServices& files, std::string_view arguments, const Repor
     }
     const char drive = drive_of(files, drive_word);
     if (drive == 0) {
-        report("Invalid drive specification");
+        report(invalid_drive);
         return 1;
     }
     return restore_files(files, drive, pattern, report);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::string_view file_not_found = "File not found";
 constexpr std::string_view missing_parameter = "Required parameter missing";
-constexpr std::string_view invalid_drive = "Invalid drive specification";
 
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;

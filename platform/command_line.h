@@ -20,6 +20,9 @@ struct CommandLine {
 // is that command, and the rest of the word belongs to the arguments ("cd\", "cd..").
 CommandLine parse_command_line(std::string_view text);
 
+// What a command says when it names a drive that does not exist.
+inline constexpr std::string_view invalid_drive = "Invalid drive";
+
 // The text without the blanks and tabs around it.
 std::string_view trimmed(std::string_view text);
 

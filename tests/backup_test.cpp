@@ -146,12 +146,12 @@ TEST_F(BackupTest, BadArgumentsAreRefused) {
     } cases[] = {
         {true, "", "Invalid number of parameters"},
         {true, "C:\\$$DATA\\*.*", "Invalid number of parameters"},
-        {true, "C:\\$$DATA\\*.* Q:", "Invalid drive specification"},
-        {true, "C:\\$$DATA\\*.* A", "Invalid drive specification"},
+        {true, "C:\\$$DATA\\*.* Q:", "Invalid drive"},
+        {true, "C:\\$$DATA\\*.* A", "Invalid drive"},
         {true, "C:\\$$DATA\\89*.* A:", "Warning! No files were found to back up"},
         {false, "A:", "Invalid number of parameters"},
-        {false, "Q: C:\\$$DATA\\*.*", "Invalid drive specification"},
-        {false, "C:\\$$DATA\\*.* A:", "Invalid drive specification"},
+        {false, "Q: C:\\$$DATA\\*.*", "Invalid drive"},
+        {false, "C:\\$$DATA\\*.* A:", "Invalid drive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -186,7 +186,7 @@ TEST_F(CommandInterpreterTest, DirectoryRecoveryMakesTheDataDirectory) {
     EXPECT_NE(run("cd C:\\NOWHERE"), 0);
     EXPECT_NE(run("Q:"), 0);
     EXPECT_EQ(console.shown, (Lines{"C:\\VARNBILL", "A:\\", "Unable to create directory",
-                                    "Invalid directory", "Invalid drive specification"}));
+                                    "Invalid directory", "Invalid drive"}));
     EXPECT_EQ(names.current_folder(), folder / "C");
     EXPECT_EQ(names.current_drive(), 'C');
 }
