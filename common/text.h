@@ -29,4 +29,12 @@ void trim_trailing_blanks(std::string& text);
 // For a fixed field: walks back from its NUL (or its end) turning blanks into NUL.
 void trim_trailing_blanks(std::span<char> field);
 
+// Case of the letters A to Z alone: names compare and capitalise the same in every locale.
+constexpr char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace varn

@@ -63,13 +63,6 @@ std::uint32_t get_u32(const CustomerImage& image, std::size_t offset) {
     return value;
 }
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 std::string_view stored_text(std::string_view text, std::size_t width) {

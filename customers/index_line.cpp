@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/text.h"
+
 namespace varn {
 namespace {
 
@@ -41,10 +43,6 @@ std::optional<std::int32_t> number_of(std::span<const std::uint8_t> line) {
         return std::nullopt;
     }
     return number;
-}
-
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
