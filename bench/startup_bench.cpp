@@ -14,6 +14,7 @@
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "platform/program_runner.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"

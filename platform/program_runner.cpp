@@ -7,11 +7,20 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 
 namespace varn {
+
+std::string running_program_folder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
 namespace {
 
 bool is_executable(const std::string& path) {

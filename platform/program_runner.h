@@ -8,6 +8,9 @@ namespace varn {
 
 class FileServices;
 
+// The host folder of the running executable; empty when it cannot be told.
+std::string running_program_folder();
+
 // The host path of the executable a command word names, found without regard to case:
 // "A:UPDATE" in the current directory of A:, "SUB\PROG" from the current directory, and a bare
 // "VARNBILL" in the current directory or else in program_folder (beside the running program).

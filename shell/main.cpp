@@ -9,6 +9,7 @@
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "platform/program_runner.h"
 #include "platform/terminal.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"

@@ -1,8 +1,6 @@
 #include "shell/startup.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "customers/customer_file.h"
 #include "screen/menu.h"
@@ -46,12 +44,6 @@ std::string settle_history_year(App& app) {
 }
 
 }  // namespace
-
-std::string running_program_folder() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
-}
 
 std::vector<std::string> help_folders(const std::string& program_folder) {
     return {program_folder, VARN_DATA_DIR};

@@ -21,9 +21,6 @@ struct Outcome {
     std::string failure;  // the numbered message that ended the start-up, for standard error
 };
 
-// The host folder of the running executable; empty when it cannot be told.
-std::string running_program_folder();
-
 // Where main.hlp is looked for after the current directory: beside the program, then the
 // installed data folder.
 std::vector<std::string> help_folders(const std::string& program_folder);
