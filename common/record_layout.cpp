@@ -1,0 +1,71 @@
+#include "common/record_layout.h"
+
+namespace varn {
+namespace {
+
+bool fits(std::size_t size, std::size_t offset, std::size_t count) {
+    return offset <= size && count <= size - offset;
+}
+
+std::uint32_t get_le(ConstRecordBytes bytes, std::size_t offset, std::size_t count) {
+    if (!fits(bytes.size(), offset, count)) return 0;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) value |= std::uint32_t{bytes[offset + i]} << (8 * i);
+    return value;
+}
+
+void put_le(RecordBytes bytes, std::size_t offset, std::size_t count, std::uint32_t value) {
+    if (!fits(bytes.size(), offset, count)) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+}  // namespace
+
+std::uint16_t get_u16(ConstRecordBytes bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(get_le(bytes, offset, 2));
+}
+
+void put_u16(RecordBytes bytes, std::size_t offset, std::uint16_t value) {
+    put_le(bytes, offset, 2, value);
+}
+
+std::uint32_t get_u32(ConstRecordBytes bytes, std::size_t offset) {
+    return get_le(bytes, offset, 4);
+}
+
+void put_u32(RecordBytes bytes, std::size_t offset, std::uint32_t value) {
+    put_le(bytes, offset, 4, value);
+}
+
+std::int32_t get_i32(ConstRecordBytes bytes, std::size_t offset) {
+    return static_cast<std::int32_t>(get_u32(bytes, offset));
+}
+
+void put_i32(RecordBytes bytes, std::size_t offset, std::int32_t value) {
+    put_u32(bytes, offset, static_cast<std::uint32_t>(value));
+}
+
+float get_f32(ConstRecordBytes bytes, std::size_t offset) {
+    return std::bit_cast<float>(get_u32(bytes, offset));
+}
+
+void put_f32(RecordBytes bytes, std::size_t offset, float value) {
+    put_u32(bytes, offset, std::bit_cast<std::uint32_t>(value));
+}
+
+std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
+    if (offset >= bytes.size()) return {};
+    const auto field = bytes.subspan(offset, std::min(width, bytes.size() - offset));
+    return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
+}
+
+void put_text(RecordBytes bytes, std::size_t offset, std::size_t width, std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), width));
+    if (!fits(bytes.size(), offset, text.size() + 1)) return;
+    std::copy(text.begin(), text.end(), bytes.begin() + offset);
+    bytes[offset + text.size()] = 0;
+}
+
+}  // namespace varn
