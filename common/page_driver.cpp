@@ -1,0 +1,49 @@
+#include "common/page_driver.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace varn {
+
+PageDriver::PageDriver(Printer& printer, PageCount count) : printer_(printer), count_(count) {}
+
+void PageDriver::print(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string text = format_text_v(format, arguments);
+    va_end(arguments);
+    printer_.write(text);
+}
+
+void PageDriver::write(std::string_view bytes) {
+    printer_.write(bytes);
+}
+
+void PageDriver::count_line() {
+    ++count_.line_count;
+    if (count_.line_count == count_.limit && page_break_) page_break_(*this);
+}
+
+void PageDriver::on_page_full(PageBreak page_break) {
+    page_break_ = std::move(page_break);
+}
+
+std::string format_text_v(const char* format, std::va_list arguments) {
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+std::string format_text(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::string text = format_text_v(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+}  // namespace varn
