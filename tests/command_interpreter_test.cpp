@@ -23,6 +23,7 @@ namespace {
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
+using testing::write_host_program;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
@@ -59,10 +60,9 @@ class CommandInterpreterTest : public ::testing::Test {
     // A program that writes its arguments, one a line, and its current folder beside the test
     // folder's root, then ends with status.
     void write_program(const std::string& path, int status = 0) const {
-        write_host_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + folder / "args" +
-                                  "'\npwd > '" + folder / "cwd" + "'\nexit " +
-                                  std::to_string(status) + "\n");
-        fs::permissions(path, fs::perms::owner_all);
+        write_host_program(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + folder / "args" +
+                                     "'\npwd > '" + folder / "cwd" + "'\nexit " +
+                                     std::to_string(status) + "\n");
     }
 
     CommandResult run(const std::string& line) { return commands.run(line); }
@@ -312,11 +312,9 @@ TEST_F(CommandInterpreterTest, UpdateRunsFromTheDisketteWithItsTwoArguments) {
 TEST_F(CommandInterpreterTest, HowAProgramEndedIsTold) {
     write_program(folder / "bin/failing", 3);
     EXPECT_EQ(run("FAILING"), (CommandResult{CommandResult::End::exit_status, 3}));
-    write_host_file(folder / "bin/killed", "#!/bin/sh\nkill -TERM $$\n");
-    fs::permissions(folder / "bin/killed", fs::perms::owner_all);
+    write_host_program(folder / "bin/killed", "#!/bin/sh\nkill -TERM $$\n");
     EXPECT_EQ(run("KILLED"), (CommandResult{CommandResult::End::signal, SIGTERM}));
-    write_host_file(folder / "bin/broken", "#!/nowhere/sh\n");
-    fs::permissions(folder / "bin/broken", fs::perms::owner_all);
+    write_host_program(folder / "bin/broken", "#!/nowhere/sh\n");
     EXPECT_EQ(run("BROKEN"), (CommandResult{CommandResult::End::failed}));
     EXPECT_EQ(run("DEL NOFILE"), (CommandResult{CommandResult::End::failed}));
     EXPECT_EQ(console.shown.back(), "File not found");

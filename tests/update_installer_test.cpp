@@ -16,15 +16,14 @@ namespace varn {
 namespace {
 
 using testing::TestApp;
-using testing::write_host_file;
+using testing::write_host_program;
 
 // The UPDATE program of the diskette in drive A:, or none for an empty script.
 void write_update(TestApp& t, const std::string& script) {
     std::filesystem::remove_all(t.folder / "A");
     if (script.empty()) return;
     std::filesystem::create_directories(t.folder / "A");
-    write_host_file(t.folder / "A/UPDATE", script);
-    std::filesystem::permissions(t.folder / "A/UPDATE", std::filesystem::perms::owner_all);
+    write_host_program(t.folder / "A/UPDATE", script);
 }
 
 void configure(TestApp& t, const std::string& drive) {
