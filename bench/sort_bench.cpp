@@ -79,7 +79,7 @@ void interpreter_sort(benchmark::State& state) {
     varn::CapturePrinter printer;
     varn::CommandInterpreter commands(*files, console, printer, fixture().folder);
     for (auto _ : state) {
-        if (commands.run("SORT /+10 <CUSTINDX.DAT >INDXSRTD") != 0) state.SkipWithError("SORT");
+        if (!commands.run("SORT /+10 <CUSTINDX.DAT >INDXSRTD").ok()) state.SkipWithError("SORT");
     }
     if (fs::file_size(fixture().folder + "/INDXSRTD") != 76u * index_lines) {
         state.SkipWithError("INDXSRTD has the wrong size");
@@ -91,7 +91,7 @@ void system_sort(benchmark::State& state) {
     const std::string in = fixture().folder + "/CUSTINDX.DAT";
     const std::string out = fixture().folder + "/sorted.txt";
     for (auto _ : state) {
-        if (varn::run_program(sort, {"-o", out, in}, fixture().folder) != 0) {
+        if (!varn::run_program(sort, {"-o", out, in}, fixture().folder).ok()) {
             state.SkipWithError("sort");
         }
     }

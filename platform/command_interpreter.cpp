@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view file_not_found = "File not found";
 constexpr std::string_view missing_parameter = "Required parameter missing";
+constexpr CommandResult command_failed{CommandResult::End::failed};
 
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;
@@ -222,38 +223,38 @@ int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
 }
 
 // An outside program has the terminal to itself while it runs.
-int run_outside(Services& services, const CommandLine& line, ConsoleText& screen) {
+CommandResult run_outside(Services& services, const CommandLine& line, ConsoleText& screen) {
     const std::string path = find_program(services.files, line.word, services.program_folder);
     if (path.empty()) {
         screen.line("Bad command or file name");
-        return 1;
+        return {CommandResult::End::not_found};
     }
     if (line.paged || !line.input.empty() || !line.output.empty()) {
         screen.line("A program's input and output cannot be redirected");
-        return 1;
+        return command_failed;
     }
     services.console.release_terminal();
-    const int status =
+    const CommandResult result =
         run_program(path, words_of(line.arguments), services.files.names().current_folder());
     services.console.take_back_terminal();
-    if (status >= 0) return status;
-    screen.line("Cannot run " + line.word);
-    return 1;
+    if (result.end == CommandResult::End::failed) screen.line("Cannot run " + line.word);
+    return result;
 }
 
-int carry_out(Services& services, const CommandLine& line, ConsoleText& screen) {
+CommandResult carry_out(Services& services, const CommandLine& line, ConsoleText& screen) {
     if (!line.error.empty()) {
         screen.line(line.error);
-        return 1;
+        return command_failed;
     }
-    if (line.word.empty()) return 0;
+    if (line.word.empty()) return {};
     if (const char drive = drive_letter(line.word)) {
-        if (services.files.names().set_current_drive(drive)) return 0;
+        if (services.files.names().set_current_drive(drive)) return {};
         screen.line(invalid_drive);
-        return 1;
+        return command_failed;
     }
     if (const BuiltIn command = find_built_in(line.word)) {
-        return run_built_in(services, command, line, screen);
+        return run_built_in(services, command, line, screen) == 0 ? CommandResult{}
+                                                                  : command_failed;
     }
     return run_outside(services, line, screen);
 }
@@ -267,18 +268,18 @@ CommandInterpreter::CommandInterpreter(FileServices& files, Console& console, Pr
       printer_(printer),
       program_folder_(std::move(program_folder)) {}
 
-int CommandInterpreter::run(const std::string& command_line) {
+CommandResult CommandInterpreter::run(const std::string& command_line) {
     const CommandLine line = parse_command_line(command_line);
     ConsoleText screen(console_, line.paged);
     Services services{files_, console_, printer_, program_folder_};
-    const int result = carry_out(services, line, screen);
+    const CommandResult result = carry_out(services, line, screen);
     screen.finish();
     return result;
 }
 
-int RecordingCommandRunner::run(const std::string& command_line) {
+CommandResult RecordingCommandRunner::run(const std::string& command_line) {
     lines_.push_back(command_line);
-    return next_ == nullptr ? 0 : next_->run(command_line);
+    return next_ == nullptr ? CommandResult{} : next_->run(command_line);
 }
 
 }  // namespace varn

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_result.h"
+
 namespace varn {
 
 class Console;
@@ -18,8 +20,8 @@ class Printer;
 class CommandRunner {
   public:
     virtual ~CommandRunner() = default;
-    // Carries out one command line: 0 when it did what it says, non-zero otherwise.
-    virtual int run(const std::string& command_line) = 0;
+    // Carries out one command line and tells how it ended.
+    virtual CommandResult run(const std::string& command_line) = 0;
 };
 
 class CommandInterpreter : public CommandRunner {
@@ -28,7 +30,7 @@ class CommandInterpreter : public CommandRunner {
     // program, where programs are looked for after the current directory.
     CommandInterpreter(FileServices& files, Console& console, Printer& printer,
                        std::string program_folder);
-    int run(const std::string& command_line) override;
+    CommandResult run(const std::string& command_line) override;
 
   private:
     FileServices& files_;
@@ -41,7 +43,7 @@ class CommandInterpreter : public CommandRunner {
 class RecordingCommandRunner : public CommandRunner {
   public:
     explicit RecordingCommandRunner(CommandRunner* next = nullptr) : next_(next) {}
-    int run(const std::string& command_line) override;
+    CommandResult run(const std::string& command_line) override;
     const std::vector<std::string>& lines() const { return lines_; }
 
   private:

@@ -6,7 +6,9 @@ namespace varn::key {
 
 constexpr int backspace = 8;
 constexpr int tab = 9;
+constexpr int ctrl_k = 11;
 constexpr int enter = 13;
+constexpr int ctrl_u = 21;
 constexpr int esc = 27;
 constexpr int space = 32;
 constexpr int f1 = 256 + 0x3B;

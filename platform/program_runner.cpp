@@ -64,14 +64,17 @@ class IgnoredInterrupts {
     struct sigaction old_quit_ {};
 };
 
-int wait_for(pid_t child) {
+constexpr CommandResult not_started{CommandResult::End::failed};
+
+CommandResult wait_for(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) return not_started;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (WIFSIGNALED(status)) return {CommandResult::End::signal, WTERMSIG(status)};
+    if (!WIFEXITED(status)) return not_started;
+    if (WEXITSTATUS(status) == 0) return {};
+    return {CommandResult::End::exit_status, WEXITSTATUS(status)};
 }
 
 }  // namespace
@@ -86,8 +89,8 @@ std::string find_program(FileServices& files, const std::string& word,
     return is_executable(beside) ? beside : std::string();
 }
 
-int run_program(const std::string& path, const std::vector<std::string>& arguments,
-                const std::string& working_folder) {
+CommandResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& working_folder) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments)
@@ -97,7 +100,7 @@ int run_program(const std::string& path, const std::vector<std::string>& argumen
 
     // The child reports a failed exec through this pipe; it closes unread when exec succeeds.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(report, O_CLOEXEC) != 0) return not_started;
     const IgnoredInterrupts interrupts;
     const pid_t child = ::fork();
     if (child == 0) {
@@ -108,15 +111,15 @@ int run_program(const std::string& path, const std::vector<std::string>& argumen
         ::_exit(127);
     }
     ::close(report[1]);
-    int result = -1;
+    CommandResult result = not_started;
     if (child > 0) {
         int error = 0;
         ssize_t got = 0;
         do {
             got = ::read(report[0], &error, sizeof error);
         } while (got < 0 && errno == EINTR);
-        const int status = wait_for(child);
-        if (got == 0) result = status;
+        const CommandResult ended = wait_for(child);
+        if (got == 0) result = ended;
     }
     ::close(report[0]);
     return result;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_result.h"
+
 namespace varn {
 
 class FileServices;
@@ -18,10 +20,10 @@ std::string running_program_folder();
 std::string find_program(FileServices& files, const std::string& word,
                          const std::string& program_folder);
 
-// Runs the program with working_folder as its current folder and waits for it to end. Returns
-// its exit status (128 + the signal's number when a signal ended it), or -1 when it could not
-// be started. Interrupt and quit keys reach the program, not the caller, while it runs.
-int run_program(const std::string& path, const std::vector<std::string>& arguments,
-                const std::string& working_folder);
+// Runs the program with working_folder as its current folder and waits for it to end: done,
+// its non-zero exit status, the signal that ended it, or failed when it could not be started.
+// Interrupt and quit keys reach the program, not the caller, while it runs.
+CommandResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& working_folder);
 
 }  // namespace varn

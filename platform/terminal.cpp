@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -17,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/size_message.h"
 
 namespace varn {
 
@@ -271,7 +273,14 @@ class CursesTerminal : public Terminal {
     bool monochrome() const override { return colours_ == 0; }
 
     void show(const ScreenImage& image) override {
-        if (!plan.active) {  // the outside program has the terminal; resume shows this
+        if (plan.active && too_small_ != !fits()) {
+            last_ = image;
+            repaint();
+            return;
+        }
+        // While the outside program has the terminal, or the window is too small, the image
+        // is kept for when it can be shown.
+        if (!plan.active || too_small_) {
             last_ = image;
             return;
         }
@@ -305,7 +314,8 @@ class CursesTerminal : public Terminal {
             } else {
                 key = key_of_character(character);
             }
-            if (key) return *key;
+            // A key the user typed without seeing the screen does nothing.
+            if (key && !too_small_) return *key;
         }
     }
 
@@ -386,11 +396,27 @@ class CursesTerminal : public Terminal {
         if (cursor_style_ != nullptr && shown_shape_) send(capability("Se"));
     }
 
-    // Draws the last image whole, after a resize or an outside program.
+    bool fits() const { return LINES >= screen_rows && COLS >= screen_columns; }
+
+    // In place of the screen, which a smaller window would show cut off without a word.
+    void draw_size_message() {
+        const std::vector<std::string> lines = size_message(LINES, COLS);
+        const int top = std::max((LINES - static_cast<int>(lines.size())) / 2, 0);
+        for (int i = 0; i < static_cast<int>(lines.size()) && top + i < LINES; ++i)
+            mvaddstr(top + i, 0, lines[i].c_str());
+        curs_set(0);
+        shown_shape_ = CursorShape::hidden;
+    }
+
+    // Draws the last image whole, after a resize or an outside program, or the size message
+    // while the window is too small for it.
     void repaint() {
         erase();
         clearok(curscr, TRUE);
-        if (last_) {
+        too_small_ = !fits();
+        if (too_small_) {
+            draw_size_message();
+        } else if (last_) {
             for (int row = 0; row < screen_rows; ++row) {
                 for (int column = 0; column < screen_columns; ++column)
                     draw_cell(*last_, row, column);
@@ -474,6 +500,7 @@ class CursesTerminal : public Terminal {
     std::optional<ScreenImage> last_;
     std::optional<CursorShape> shown_shape_;
     bool suspended_ = false;
+    bool too_small_ = false;  // the size message is shown instead of the screen
 };
 
 }  // namespace

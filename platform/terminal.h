@@ -32,8 +32,9 @@ class Terminal {
     // Sends the cells that changed since the last show.
     virtual void show(const ScreenImage& image) = 0;
     // Waits for a key. key::resize comes after the terminal changed size and the last image
-    // was shown again in the new size. When the terminal goes away the program ends as on a
-    // hangup.
+    // was shown again in the new size. A window smaller than the screen shows only a message
+    // saying so (size_message.h), and keys typed while it shows are dropped. When the terminal
+    // goes away the program ends as on a hangup.
     virtual int read_key() = 0;
     virtual void beep() = 0;
     // Hands the terminal to an outside program with the user's modes, and takes it back with

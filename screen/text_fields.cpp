@@ -76,6 +76,17 @@ void LineEditField::type(char c, bool insert) {
     cursor_ = std::min(cursor_ + 1, n - 1);
 }
 
+void TextField::handle_key(int key, TextScreen& screen) {
+    if (key == key::ctrl_u) {
+        text_.clear();
+        cursor_ = 0;
+    } else if (key == key::ctrl_k) {
+        if (cursor_ < static_cast<int>(text_.size())) text_.erase(cursor_);
+    } else {
+        LineEditField::handle_key(key, screen);
+    }
+}
+
 std::string TextField::load() const {
     std::size_t n = static_cast<std::size_t>(positions());
     if (auto* buffer = std::get_if<TextBuffer>(&binding().target))

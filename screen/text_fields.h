@@ -21,9 +21,11 @@ class LineEditField : public Field {
     CursorShape found_shape_ = CursorShape::underline;
 };
 
+// Adds the line editors' Ctrl+K (clear to the end) and Ctrl+U (clear the whole value).
 class TextField : public LineEditField {
   public:
     using LineEditField::LineEditField;
+    void handle_key(int key, TextScreen& screen) override;
 
   protected:
     std::string load() const override;

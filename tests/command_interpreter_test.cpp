@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
+using testing::write_host_program;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
@@ -58,13 +60,12 @@ class CommandInterpreterTest : public ::testing::Test {
     // A program that writes its arguments, one a line, and its current folder beside the test
     // folder's root, then ends with status.
     void write_program(const std::string& path, int status = 0) const {
-        write_host_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + folder / "args" +
-                                  "'\npwd > '" + folder / "cwd" + "'\nexit " +
-                                  std::to_string(status) + "\n");
-        fs::permissions(path, fs::perms::owner_all);
+        write_host_program(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + folder / "args" +
+                                     "'\npwd > '" + folder / "cwd" + "'\nexit " +
+                                     std::to_string(status) + "\n");
     }
 
-    int run(const std::string& line) { return commands.run(line); }
+    CommandResult run(const std::string& line) { return commands.run(line); }
 
     // Every path below host_folder, relative to it, sorted.
     Lines tree_of(const std::string& host_folder) const {
@@ -123,7 +124,7 @@ TEST_F(CommandInterpreterTest, SortLinesOfTheProgramsMakeTheirFiles) {
         fs::create_directories(this->c("$$DATA"));
         write_host_file(this->c("$$DATA/CUSTINDX.DAT"), unsorted_index);
         write_host_file(this->c("INDXSRTD"), "old");
-        EXPECT_EQ(run(c.line), 0);
+        EXPECT_TRUE(run(c.line).ok());
         EXPECT_EQ(read_host_file(this->c(c.made)), c.expected);
         EXPECT_EQ(tree_of(this->c("")), c.tree);
     }
@@ -132,7 +133,7 @@ TEST_F(CommandInterpreterTest, SortLinesOfTheProgramsMakeTheirFiles) {
 
 TEST_F(CommandInterpreterTest, SortWithoutOutputRedirectionShowsTheLines) {
     write_host_file(c("IN"), "b\r\na\r\n");
-    EXPECT_EQ(run("SORT <IN"), 0);
+    EXPECT_TRUE(run("SORT <IN").ok());
     EXPECT_EQ(console.shown, (Lines{"a", "b"}));
 }
 
@@ -157,7 +158,7 @@ TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         console.shown.clear();
-        EXPECT_NE(run(c.line), 0);
+        EXPECT_FALSE(run(c.line).ok());
         EXPECT_EQ(console.shown, (Lines{c.message}));
         EXPECT_EQ(read_host_file(this->c("OUT")), "old");
     }
@@ -172,19 +173,19 @@ TEST_F(CommandInterpreterTest, DirectoryRecoveryMakesTheDataDirectory) {
 
     for (const char* line : {"C:", "cd\\", "md C:\\$$DATA ", "cd C:\\VARNBILL "}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(run(line), 0);
+        EXPECT_TRUE(run(line).ok());
     }
     EXPECT_TRUE(fs::is_directory(c("$$DATA")));
     EXPECT_EQ(names.current_drive(), 'C');
     EXPECT_EQ(names.current_folder(), folder / "C/VARNBILL");
     EXPECT_TRUE(console.shown.empty());
 
-    EXPECT_EQ(run("CD"), 0);
-    EXPECT_EQ(run("cd.."), 0);
-    EXPECT_EQ(run("cd A:"), 0);
-    EXPECT_NE(run("md C:\\$$DATA "), 0);
-    EXPECT_NE(run("cd C:\\NOWHERE"), 0);
-    EXPECT_NE(run("Q:"), 0);
+    EXPECT_TRUE(run("CD").ok());
+    EXPECT_TRUE(run("cd..").ok());
+    EXPECT_TRUE(run("cd A:").ok());
+    EXPECT_FALSE(run("md C:\\$$DATA ").ok());
+    EXPECT_FALSE(run("cd C:\\NOWHERE").ok());
+    EXPECT_FALSE(run("Q:").ok());
     EXPECT_EQ(console.shown, (Lines{"C:\\VARNBILL", "A:\\", "Unable to create directory",
                                     "Invalid directory", "Invalid drive"}));
     EXPECT_EQ(names.current_folder(), folder / "C");
@@ -216,7 +217,7 @@ TEST_F(CommandInterpreterTest, DelDeletesMatchingFilesOnly) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.line);
         console.shown.clear();
-        EXPECT_EQ(run(step.line) != 0, step.result != 0);
+        EXPECT_EQ(!run(step.line).ok(), step.result != 0);
         EXPECT_EQ(console.shown, step.shown);
     }
     EXPECT_EQ(tree_of(c("$$DATA")), (Lines{"93999999.HIS", "94000001.HIS"}));
@@ -224,12 +225,12 @@ TEST_F(CommandInterpreterTest, DelDeletesMatchingFilesOnly) {
 
 TEST_F(CommandInterpreterTest, TypeShowsTextLinesUpToCtrlZ) {
     write_host_file(c("README"), "one\r\ntwo\n\tthree\x1a after the end\r\n");
-    EXPECT_EQ(run("type readme"), 0);
+    EXPECT_TRUE(run("type readme").ok());
     EXPECT_EQ(console.shown, (Lines{"one", "two", "\tthree"}));
 
     console.shown.clear();
-    EXPECT_NE(run("TYPE TUTORIAL.DOC"), 0);
-    EXPECT_NE(run("TYPE $$DATA"), 0);
+    EXPECT_FALSE(run("TYPE TUTORIAL.DOC").ok());
+    EXPECT_FALSE(run("TYPE $$DATA").ok());
     EXPECT_EQ(console.shown, (Lines{"File not found", "Access denied"}));
 }
 
@@ -245,7 +246,7 @@ TEST_F(CommandInterpreterTest, MorePausesAfterEveryScreenful) {
         }
     }
     write_host_file(c("README"), text);
-    EXPECT_EQ(run("type readme | more"), 0);
+    EXPECT_TRUE(run("type readme | more").ok());
     EXPECT_EQ(console.shown, expected);
 }
 
@@ -254,7 +255,7 @@ TEST_F(CommandInterpreterTest, MoreCountsWrappedRowsAndStopsAtCtrlC) {
     const std::string wide(100, 'w');
     write_host_file(c("DOC"), "a\n" + wide + "\nb\nc\nd\ne\nf\ng\nh\n");
     console.keys = {key::resize, key::space, 3};
-    EXPECT_EQ(run("TYPE DOC |MORE"), 0);
+    EXPECT_TRUE(run("TYPE DOC |MORE").ok());
     EXPECT_EQ(console.shown, (Lines{"a", wide, "b", "-- More --", "<KEY>", "<KEY>", "c", "d", "e",
                                     "f", "-- More --", "<KEY>"}));
 }
@@ -266,22 +267,22 @@ TEST_F(CommandInterpreterTest, PrintQueuesTheFileAsOneJob) {
         "Upgrade history\r\n\f\x1a\0end",
         25);
     write_host_file(c("HISTORY.DOC"), bytes);
-    EXPECT_EQ(run("Print history.doc | more"), 0);
+    EXPECT_TRUE(run("Print history.doc | more").ok());
     EXPECT_EQ(printer.jobs(), (Lines{bytes}));
     EXPECT_EQ(console.shown, (Lines{"C:\\history.doc is currently being printed"}));
 
     console.shown.clear();
-    EXPECT_NE(run("Print packing.lst | more"), 0);
+    EXPECT_FALSE(run("Print packing.lst | more").ok());
     EXPECT_EQ(console.shown, (Lines{"File not found"}));
     EXPECT_EQ(printer.jobs().size(), 1u);
 }
 
 TEST_F(CommandInterpreterTest, ClsAndUnknownCommands) {
-    EXPECT_EQ(run("CLS"), 0);
-    EXPECT_EQ(run("   "), 0);
+    EXPECT_TRUE(run("CLS").ok());
+    EXPECT_TRUE(run("   ").ok());
     for (const char* line : {"FOOBAR", "cdx", "type readme | sort", "VARN*"}) {
         SCOPED_TRACE(line);
-        EXPECT_NE(run(line), 0);
+        EXPECT_FALSE(run(line).ok());
     }
     EXPECT_EQ(console.shown, (Lines{"<CLS>", "Bad command or file name", "Bad command or file name",
                                     "Bad command or file name", "Bad command or file name"}));
@@ -289,7 +290,7 @@ TEST_F(CommandInterpreterTest, ClsAndUnknownCommands) {
 
 TEST_F(CommandInterpreterTest, ProgramBesideTheRunningOneGetsTheTerminal) {
     write_program(folder / "bin/varnbill", 255);
-    EXPECT_EQ(run("VARNBILL"), 255);
+    EXPECT_EQ(run("VARNBILL"), (CommandResult{CommandResult::End::exit_status, 255}));
     EXPECT_EQ(console.shown, (Lines{"<RELEASE>", "<TAKE BACK>"}));
     EXPECT_EQ(read_host_file(folder / "args"), "\n");
     EXPECT_EQ(read_host_file(folder / "cwd"), folder / "C\n");
@@ -298,12 +299,27 @@ TEST_F(CommandInterpreterTest, ProgramBesideTheRunningOneGetsTheTerminal) {
 TEST_F(CommandInterpreterTest, UpdateRunsFromTheDisketteWithItsTwoArguments) {
     fs::create_directories(folder / "A");
     write_program(folder / "A/update");
-    EXPECT_EQ(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
+    EXPECT_TRUE(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\").ok());
     EXPECT_EQ(read_host_file(folder / "args"), "C:\\VARNBILL\\\nC:\\$$DATA\\\n");
 
     fs::remove(folder / "A/update");
-    EXPECT_NE(run("b:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
-    EXPECT_NE(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), 0);
+    const CommandResult not_found{CommandResult::End::not_found};
+    EXPECT_EQ(run("b:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), not_found);
+    EXPECT_EQ(run("A:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"), not_found);
+}
+
+// The caller is told how a program ended, beyond what the interpreter shows.
+TEST_F(CommandInterpreterTest, HowAProgramEndedIsTold) {
+    write_program(folder / "bin/failing", 3);
+    EXPECT_EQ(run("FAILING"), (CommandResult{CommandResult::End::exit_status, 3}));
+    write_host_program(folder / "bin/killed", "#!/bin/sh\nkill -TERM $$\n");
+    EXPECT_EQ(run("KILLED"), (CommandResult{CommandResult::End::signal, SIGTERM}));
+    write_host_program(folder / "bin/broken", "#!/nowhere/sh\n");
+    EXPECT_EQ(run("BROKEN"), (CommandResult{CommandResult::End::failed}));
+    EXPECT_EQ(run("DEL NOFILE"), (CommandResult{CommandResult::End::failed}));
+    EXPECT_EQ(console.shown.back(), "File not found");
+    EXPECT_NE(std::find(console.shown.begin(), console.shown.end(), "Cannot run BROKEN"),
+              console.shown.end());
 }
 
 TEST_F(CommandInterpreterTest, ProgramsThatCannotRun) {
@@ -311,7 +327,7 @@ TEST_F(CommandInterpreterTest, ProgramsThatCannotRun) {
     write_program(folder / "bin/varnbill");
     for (const char* line : {"NOTEXEC", "NOPROG x", "VARNBILL >OUT", "VARNBILL | MORE"}) {
         SCOPED_TRACE(line);
-        EXPECT_NE(run(line), 0);
+        EXPECT_FALSE(run(line).ok());
     }
     EXPECT_EQ(console.shown, (Lines{"Bad command or file name", "Bad command or file name",
                                     "A program's input and output cannot be redirected",
@@ -321,16 +337,16 @@ TEST_F(CommandInterpreterTest, ProgramsThatCannotRun) {
 
 TEST_F(CommandInterpreterTest, ShellCharactersInNamesAreJustNames) {
     write_program(folder / "bin/varnbill");
-    EXPECT_EQ(run("VARNBILL $(touch pwned) ;touch pwned 'a b' \"q\" `touch pwned` && x"), 0);
+    EXPECT_TRUE(run("VARNBILL $(touch pwned) ;touch pwned 'a b' \"q\" `touch pwned` && x").ok());
     EXPECT_EQ(read_host_file(folder / "args"),
               "$(touch\npwned)\n;touch\npwned\n'a\nb'\n\"q\"\n`touch\npwned`\n&&\nx\n");
 
     const std::string odd = "my data;$(touch pwned) 'q'";
     fs::create_directories(c(odd));
     write_host_file(c(odd + "/in \"x\".txt"), "b\na\n");
-    EXPECT_EQ(run("SORT <C:\\" + odd + "\\in \"x\".txt >C:\\" + odd + "\\out;rm -rf ~.txt"), 0);
+    EXPECT_TRUE(run("SORT <C:\\" + odd + "\\in \"x\".txt >C:\\" + odd + "\\out;rm -rf ~.txt").ok());
     EXPECT_EQ(read_host_file(c(odd + "/out;rm -rf ~.txt")), "a\nb\n");
-    EXPECT_EQ(run("DEL C:\\" + odd + "\\in \"x\".txt"), 0);
+    EXPECT_TRUE(run("DEL C:\\" + odd + "\\in \"x\".txt").ok());
     EXPECT_EQ(tree_of(c(odd)), (Lines{"out;rm -rf ~.txt"}));
 
     for (const std::string& place : {folder.path(), c(""), folder / "bin", c(odd)}) {
@@ -340,10 +356,10 @@ TEST_F(CommandInterpreterTest, ShellCharactersInNamesAreJustNames) {
 
 TEST_F(CommandInterpreterTest, BackupAndRestoreLinesOfThePrograms) {
     write_host_file(c("$$DATA/CUSTOMER.DAT"), std::string("\x34\x12\0data", 7));
-    EXPECT_EQ(run("BACKUP C:\\$$DATA\\*.* A:"), 0);
+    EXPECT_TRUE(run("BACKUP C:\\$$DATA\\*.* A:").ok());
     write_host_file(c("$$DATA/CUSTOMER.DAT"), "changed");
     console.shown.clear();
-    EXPECT_EQ(run("restore A: C:\\$$DATA\\*.*"), 0);
+    EXPECT_TRUE(run("restore A: C:\\$$DATA\\*.*").ok());
     EXPECT_EQ(read_host_file(c("$$DATA/CUSTOMER.DAT")), std::string("\x34\x12\0data", 7));
     EXPECT_EQ(console.shown,
               (Lines{"*** Restoring files from drive A: ***", "C:\\$$DATA\\CUSTOMER.DAT"}));
@@ -351,8 +367,8 @@ TEST_F(CommandInterpreterTest, BackupAndRestoreLinesOfThePrograms) {
 
 TEST_F(CommandInterpreterTest, RecordingRunnerKeepsLinesAndHandsThemOn) {
     RecordingCommandRunner recorder(&commands);
-    EXPECT_EQ(recorder.run("CLS"), 0);
-    EXPECT_NE(recorder.run("FOOBAR"), 0);
+    EXPECT_TRUE(recorder.run("CLS").ok());
+    EXPECT_FALSE(recorder.run("FOOBAR").ok());
     EXPECT_EQ(recorder.lines(), (Lines{"CLS", "FOOBAR"}));
     EXPECT_EQ(console.shown, (Lines{"<CLS>", "Bad command or file name"}));
 }

@@ -31,6 +31,12 @@ inline void write_host_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A file the owner may run, such as a script starting with "#!/bin/sh".
+inline void write_host_program(const std::string& path, const std::string& script) {
+    write_host_file(path, script);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 inline std::string read_host_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

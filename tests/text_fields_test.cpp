@@ -67,6 +67,39 @@ TEST_F(TextFieldTest, CursorKeysBackspaceAndDelete) {
     EXPECT_EQ(text, "abcdefgh");
 }
 
+// Ctrl+K clears from the cursor to the end, Ctrl+U the whole value; number fields keep their
+// own keys and are left as they were.
+TEST_F(TextFieldTest, CtrlKAndCtrlUClearTextButNotNumbers) {
+    char name[41] = "Brackenfold Pool Services, Inc.";
+    std::int32_t cents = 12345;
+    float rate = 1.5F;
+    open("@f[@[40,#]]@f[@[8,#]]@f[######]",
+         {bind::text(name), bind::money(cents), bind::decimal(rate)});
+    type("Ash");
+    press({key::ctrl_k});
+    EXPECT_EQ(form.field(0).value_text(), "Ash");
+    EXPECT_EQ(form.field(0).cursor(), 3);
+    press({key::ctrl_k, key::end});
+    EXPECT_EQ(form.field(0).cursor(), 3);  // nothing past the value
+    press({key::ctrl_u});
+    EXPECT_EQ(form.field(0).value_text(), "");
+    EXPECT_EQ(form.field(0).cursor(), 0);
+    type("Ash Pools");
+    press({key::home, key::ctrl_k});
+    EXPECT_EQ(form.field(0).value_text(), "");
+    type("Ash Pools");
+    for (const int field : {1, 2}) {
+        press({key::down});
+        const std::string shown = form.field(field).shown();
+        press({key::ctrl_k, key::ctrl_u});
+        EXPECT_EQ(form.field(field).shown(), shown) << field;
+    }
+    end_with_esc();
+    EXPECT_STREQ(name, "Ash Pools");
+    EXPECT_EQ(cents, 12345);
+    EXPECT_FLOAT_EQ(rate, 1.5F);
+}
+
 // Whatever holds the value: a text the field cannot show whole is not cut by the form, and
 // once edited it is what the field shows.
 TEST_F(TextFieldTest, AValueLongerThanTheFieldIsKeptUnlessEdited) {

@@ -1,6 +1,6 @@
 # The real terminal in tmux at 80 x 25 under TERM=screen-256color, as tmux sets it: colours,
-# Esc then 1 as F1, a smaller and a larger window, the cursor shown again after a resize hid
-# it, an outside program given the user's terminal and the screen repainted after it, the
+# Esc then 1 as F1, a smaller window told and given no keys, a larger window, the cursor shown
+# again after a resize hid it, an outside program given the user's terminal and the screen repainted after it, the
 # user's modes back after a signal, and monochrome under NO_COLOR.
 . "$(dirname "$0")/lib.sh"
 
@@ -31,13 +31,13 @@ start_program "$DATE" env TERM=screen-256color sh run.sh
 wait_for "Program to Initialize Various Program Data Fields"
 has_background_colour || fail "no colours on a colour terminal"
 
-# Insert on, then a window too small for the cursor hides it; back at 80 x 25 it shows again.
+# Insert on, then a window too small hides the cursor; back at 80 x 25 it shows again.
 send Escape
 wait_for "Business Name: Brackenfold Pool Services, Inc."
 send IC
 resize 40 3
 wait_pane '#{cursor_flag}' 0
-[ "$(screen_text | head -n 1)" = "                     VARNLOCK PROGRAM Ve" ] || fail "40 x 3 not at top left"
+wait_for "This program needs a window of at least"
 resize 100 30
 wait_pane '#{cursor_flag} #{cursor_x},#{cursor_y}' "1 23,4"
 case "$(screen_text | sed -n 5p)" in
@@ -55,6 +55,23 @@ send Escape 1
 wait_for "Press Esc to leave help, Backspace for previous help screen."
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
+
+# A 40 x 10 window shows only what is wrong and takes no key; at 80 x 25 again the menu is
+# back exactly as it was, the cursor hidden as before.
+send Down
+before="$(styled_text)"
+resize 40 10
+wait_for "80 x 25; this one is 40 x 10."
+screen_text | grep -qF "MAIN MENU" && fail "the menu shows in a 40 x 10 window"
+send C
+send Down
+send Escape
+resize 80 25
+wait_for "MAIN MENU (PF1 HELP)."
+sleep 0.3
+[ "$(styled_text)" = "$before" ] || fail "the screen at 80 x 25 again is not what it was"
+[ "$(pane '#{cursor_flag}')" = 0 ] || fail "the menu shows a cursor"
+send Up
 
 # An outside program gets the user's modes; the screen is repainted when it ends.
 mkdir -p "$WORK/A"
