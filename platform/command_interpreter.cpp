@@ -178,7 +178,7 @@ int print_file(Job& job) {
 
 // What the commands before it printed stays on the screen until a key is pressed.
 int pause(Job& job) {
-    job.screen.line("Press any key to continue . . .");
+    job.console.write_prompt("Press any key to continue . . .");
     while (job.console.wait_key() == key::resize) {
     }
     return 0;
