@@ -1,6 +1,5 @@
 // varndocs: the document launcher on the real terminal.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,12 +39,8 @@ int main() {
         std::fprintf(stderr, "VARNDOCS needs a terminal to run in.\n");
         return exit_no_terminal;
     }
+    // A fatal error of the kit gives the terminal back, prints its message and ends with 1.
     TextScreen screen(*terminal);
-    screen.set_fatal_error([](const std::string& message) {
-        restore_terminal();
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::exit(exit_fatal_error);
-    });
     Popups popups(screen);
     // The documents are found beside the program or in the installed data folder when the
     // working folder has none; the billing program is found beside the launcher.
@@ -53,6 +48,5 @@ int main() {
     CommandInterpreter commands(*files, screen, *printer, program_folder,
                                 shipped_folders(program_folder));
     run_launcher(popups, commands);
-    restore_terminal();
     return 0;
 }
