@@ -83,18 +83,21 @@ class TextScreen : public Console {
     // Console: command output goes at the cursor in attribute 7, line by line, scrolling the
     // whole screen, over whatever is shown.
     void write_line(std::string_view line) override;
+    void write_prompt(std::string_view text) override;
     void clear() override;
     int wait_key() override { return read_key(); }
     void release_terminal() override;
     void take_back_terminal() override;
 
   private:
+    void console_text(std::string_view text);
     void console_newline();
 
     ScreenImage image_;
     std::array<std::uint8_t, 256> translation_{};
     KeySource* keys_ = nullptr;
     Terminal* terminal_ = nullptr;
+    bool prompt_open_ = false;  // a prompt ends the console's last line
     bool insert_on_ = false;
     bool monochrome_ = false;
     int beeps_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
+#include "platform/shipped_files.h"
 #include "platform/terminal.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
@@ -60,7 +61,7 @@ int main() {
             .clock = clock,
             .screen = screen,
             .popups = popups};
-    const Outcome outcome = run_billing_program(app, help_folders(program_folder));
+    const Outcome outcome = run_billing_program(app, shipped_folders(program_folder));
 
     // The failure box is gone with the terminal; the shell keeps the message.
     restore_terminal();

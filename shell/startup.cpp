@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "customers/customer_file.h"
+#include "platform/shipped_files.h"
 #include "screen/menu.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
@@ -18,20 +19,6 @@ namespace {
 constexpr HelpColours help_colours{.link = 0x1F, .text = 0x1F, .current_link = 0xF1, .frame = 0x71};
 constexpr int help_text_limit = 6000;
 
-// main.hlp in the current directory first, then in the folders given, in any case of its name
-// (host paths are taken as written, so the folder is searched for it).
-std::unique_ptr<File> open_help_file(FileServices& files, std::span<const std::string> folders) {
-    if (auto file = files.open("main.hlp", OpenMode::read)) return file;
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
-        for (const DirectoryEntry& entry : files.list(folder + "/main.hlp")) {
-            if (entry.is_directory) continue;
-            if (auto file = files.open(folder + "/" + entry.name, OpenMode::read)) return file;
-        }
-    }
-    return nullptr;
-}
-
 // The opening balances come from next year's history once this year's year-end backup has
 // left its marker.
 std::string settle_history_year(App& app) {
@@ -44,10 +31,6 @@ std::string settle_history_year(App& app) {
 }
 
 }  // namespace
-
-std::vector<std::string> help_folders(const std::string& program_folder) {
-    return {program_folder, VARN_DATA_DIR};
-}
 
 Outcome start_up(App& app, std::span<const std::string> help_folders) {
     draw_main_screen(app.screen);
@@ -66,7 +49,9 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     app.history_year = settle_history_year(app);
     app.december = app.dates.next_month == "01" ? 1 : 0;
 
-    std::unique_ptr<File> help_file = open_help_file(app.files, help_folders);
+    const std::string help_name = find_shipped_file(app.files, "main.hlp", help_folders);
+    std::unique_ptr<File> help_file =
+        help_name.empty() ? nullptr : app.files.open(help_name, OpenMode::read);
     if (!help_file) {
         report_failure(app.popups, messages::e1000);
         return {exit_help_missing, std::string(messages::e1000)};

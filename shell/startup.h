@@ -2,7 +2,6 @@
 // The billing program's run: start-up, the main loop of menus, and the end.
 #include <span>
 #include <string>
-#include <vector>
 
 namespace varn {
 
@@ -21,11 +20,8 @@ struct Outcome {
     std::string failure;  // the numbered message that ended the start-up, for standard error
 };
 
-// Where main.hlp is looked for after the current directory: beside the program, then the
-// installed data folder.
-std::vector<std::string> help_folders(const std::string& program_folder);
-
-// The start-up up to the main loop: main screen, date texts, configuration (with the
+// The start-up up to the main loop (main.hlp is looked for in the current directory, then in
+// help_folders, as shipped_files.h says): main screen, date texts, configuration (with the
 // customizer when it has no business name or fails its checks), derived texts, history year,
 // December flag and help. A failure status ends the program.
 Outcome start_up(App& app, std::span<const std::string> help_folders);

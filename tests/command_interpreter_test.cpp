@@ -277,6 +277,55 @@ TEST_F(CommandInterpreterTest, PrintQueuesTheFileAsOneJob) {
     EXPECT_EQ(printer.jobs().size(), 1u);
 }
 
+TEST_F(CommandInterpreterTest, TypeAndPrintLookForPlainNamesInTheTextFolders) {
+    fs::create_directories(folder / "beside/history.doc");  // a folder is no document
+    fs::create_directories(folder / "data");
+    fs::create_directories(c("SUB"));
+    write_host_file(folder / "beside/README", "beside");
+    write_host_file(folder / "data/readme", "installed");
+    write_host_file(folder / "data/HISTORY.DOC", "history");
+    CommandInterpreter documents{*files,
+                                 console,
+                                 printer,
+                                 folder / "bin",
+                                 {folder / "missing", folder / "beside", folder / "data"}};
+    const struct {
+        const char* here;  // a file written in the current directory first, or nullptr
+        const char* line;
+        Lines shown;
+    } cases[] = {
+        {"README", "type readme", {"here"}},
+        {nullptr, "type readme", {"beside"}},
+        {nullptr, "TYPE History.Doc", {"history"}},
+        {nullptr, "type sub\readme", {"File not found"}},
+        {nullptr, "type read*", {"File not found"}},
+        {nullptr, "type tutorial.doc", {"File not found"}},
+        {nullptr,
+         "Print history.doc | more",
+         {folder / "data/HISTORY.DOC is currently being printed"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.line);
+        fs::remove(c("README"));
+        if (t.here) write_host_file(c(t.here), "here");
+        console.shown.clear();
+        documents.run(t.line);
+        EXPECT_EQ(console.shown, t.shown);
+    }
+    EXPECT_EQ(printer.jobs(), (Lines{"history"}));
+
+    // Without text folders only the current directory counts.
+    console.shown.clear();
+    EXPECT_FALSE(run("type history.doc").ok());
+    EXPECT_EQ(console.shown, (Lines{"File not found"}));
+}
+
+TEST_F(CommandInterpreterTest, PauseWaitsForAKey) {
+    console.keys = {key::resize, key::esc};
+    EXPECT_TRUE(run("PAUSE").ok());
+    EXPECT_EQ(console.shown, (Lines{"Press any key to continue . . .", "<KEY>", "<KEY>"}));
+}
+
 TEST_F(CommandInterpreterTest, ClsAndUnknownCommands) {
     EXPECT_TRUE(run("CLS").ok());
     EXPECT_TRUE(run("   ").ok());
