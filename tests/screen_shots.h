@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "screen/text_screen.h"
 #include "tests/watched_keys.h"
