@@ -9,6 +9,20 @@
 
 namespace varn::testing {
 
+inline std::string fault_name(Fault fault) {
+    switch (fault) {
+        case Fault::no_space:
+            return "no space";
+        case Fault::io_error:
+            return "I/O error";
+        case Fault::short_write:
+            return "short write";
+        case Fault::stop:
+            return "stop";
+    }
+    return "fault " + std::to_string(static_cast<int>(fault));
+}
+
 // For step = 1, 2, 3, ...: makes a fresh Fixture, whose FaultyFileServices member `files`
 // fails its step-th operation from then on with fault, runs action(fixture) and then
 // invariant(fixture). Operations made by the Fixture's constructor are not counted. Ends after
@@ -18,8 +32,7 @@ template <typename Fixture, typename Action, typename Invariant>
 long for_each_fault_step(Fault fault, Action action, Invariant invariant) {
     constexpr long most_steps = 100000;  // an action that never ends
     for (long step = 1; step <= most_steps; ++step) {
-        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
-                     std::to_string(step));
+        SCOPED_TRACE(fault_name(fault) + " at step " + std::to_string(step));
         Fixture fixture;
         fixture.files.fail_at(fixture.files.operations() + step, fault);
         action(fixture);
