@@ -10,6 +10,7 @@
 
 #include "customers/customer_file.h"
 #include "tests/customer_fixture.h"
+#include "tests/fault_steps.h"
 
 namespace varn {
 namespace {
@@ -190,22 +191,25 @@ bool placed(const std::string& line, const std::string& wanted) {
 TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLines) {
     const std::vector<CustomerRecord> records = {customer("Clark Di"), customer("Adams Bo"),
                                                  customer("Baker Cy")};
-    for (long step = 1; step < 40; ++step) {
-        CustomerTestApp t;
-        write_host_file(t.customer_path(), file_of(records));
-        t.files.fail_at(step, Fault::short_write);
-        for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
-        EXPECT_EQ(build_customer_index(t.app), 0);
-        EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1) << step;
-        EXPECT_EQ(read_host_file(t.customer_path()), file_of(records)) << step;
-        const std::string index = read_host_file(t.index_path());
-        for (std::size_t n = 0; n < 3; ++n) {
-            const std::string line =
-                index.size() > n * kIndexLineSize ? index.substr(n * kIndexLineSize, 76) : "";
-            EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
-                << step << " line " << n;
-        }
-    }
+    const long steps = testing::for_each_fault_step<CustomerTestApp>(
+        Fault::short_write,
+        [&](CustomerTestApp& t) {
+            write_host_file(t.customer_path(), file_of(records));
+            for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
+            EXPECT_EQ(build_customer_index(t.app), 0);
+        },
+        [&](CustomerTestApp& t) {
+            EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1);
+            EXPECT_EQ(read_host_file(t.customer_path()), file_of(records));
+            const std::string index = read_host_file(t.index_path());
+            for (std::size_t n = 0; n < 3; ++n) {
+                const std::string line =
+                    index.size() > n * kIndexLineSize ? index.substr(n * kIndexLineSize, 76) : "";
+                EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
+                    << "line " << n;
+            }
+        });
+    EXPECT_GT(steps, 5);
 }
 
 // The names in the folder that are INDXSRTD in some case, or begin with it (a temporary of

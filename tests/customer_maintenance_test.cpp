@@ -9,6 +9,7 @@
 #include "customers/customer_file.h"
 #include "customers/index_line.h"
 #include "tests/customer_fixture.h"
+#include "tests/fault_steps.h"
 
 namespace varn {
 namespace {
@@ -231,25 +232,26 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
 TEST(AddCustomersTest, FaultAtAnyStepStoresTheCustomerWholeOrNotAtAll) {
     const std::string before = file_of({customer("Older One"), customer("Older Two")});
     const std::string after = before + image_bytes(stored("Smith Pools", "Smith John", "Y"));
-    for (long step = 1; step < 30; ++step) {
-        CustomerTestApp t;
-        write_host_file(t.customer_path(), before);
-        t.app.customers.last_number = 1;  // as the start-up left it
-        t.files.fail_at(step, Fault::io_error);
-        fill_form(t.keys, {"Smith Pools", "smith john", "Y"});
-        t.keys.press(key::enter);
-        for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
-
-        add_customers(t.app);
-
-        const std::string file = read_host_file(t.customer_path());
-        const bool added = file == after;
-        EXPECT_TRUE(added || file == before) << step;
-        EXPECT_EQ(t.keys.saw(continue_question), added) << step;
-        EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question)) << step;
-        EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1) << step;
-        EXPECT_FALSE(t.app.customers.file) << step;
-    }
+    const long steps = testing::for_each_fault_step<CustomerTestApp>(
+        Fault::io_error,
+        [&](CustomerTestApp& t) {
+            write_host_file(t.customer_path(), before);
+            t.app.customers.last_number = 1;  // as the start-up left it
+            fill_form(t.keys, {"Smith Pools", "smith john", "Y"});
+            t.keys.press(key::enter);
+            for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
+            add_customers(t.app);
+        },
+        [&](CustomerTestApp& t) {
+            const std::string file = read_host_file(t.customer_path());
+            const bool added = file == after;
+            EXPECT_TRUE(added || file == before);
+            EXPECT_EQ(t.keys.saw(continue_question), added);
+            EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question));
+            EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1);
+            EXPECT_FALSE(t.app.customers.file);
+        });
+    EXPECT_GT(steps, 5);
 }
 
 struct Stored : CustomerTestApp {
@@ -329,26 +331,27 @@ TEST(UpdateCustomerTest, DamagedRecordGivesE1011WithoutTheForm) {
 // A fault at any step: the other records never change, and a rewrite that failed leaves the
 // index as it was.
 TEST(UpdateCustomerTest, FaultAtAnyStepKeepsTheOtherRecordsAndTheIndexOfAFailedRewrite) {
-    for (long step = 1; step < 32; ++step) {
-        Stored t;
-        t.files.fail_at(step, Fault::short_write);
-        t.choose(0);
-        t.keys.type("New");
-        t.keys.press(key::esc);
-        t.keys.press(key::enter);
-        for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
-
-        update_customer(t.app);
-
-        const std::string file = read_host_file(t.customer_path());
-        ASSERT_EQ(file.size(), 3 * 512u) << step;
-        EXPECT_EQ(file.substr(512), file_of(t.records).substr(512)) << step;
-        if (t.keys.saw(testing::e1007_row)) {
-            EXPECT_EQ(read_host_file(t.index_path()), t.index) << step;
-            EXPECT_TRUE(t.commands.lines().empty()) << step;
-        }
-        EXPECT_FALSE(t.app.customers.file) << step;
-    }
+    const long steps = testing::for_each_fault_step<Stored>(
+        Fault::short_write,
+        [](Stored& t) {
+            t.choose(0);
+            t.keys.type("New");
+            t.keys.press(key::esc);
+            t.keys.press(key::enter);
+            for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
+            update_customer(t.app);
+        },
+        [](Stored& t) {
+            const std::string file = read_host_file(t.customer_path());
+            ASSERT_EQ(file.size(), 3 * 512u);
+            EXPECT_EQ(file.substr(512), file_of(t.records).substr(512));
+            if (t.keys.saw(testing::e1007_row)) {
+                EXPECT_EQ(read_host_file(t.index_path()), t.index);
+                EXPECT_TRUE(t.commands.lines().empty());
+            }
+            EXPECT_FALSE(t.app.customers.file);
+        });
+    EXPECT_GT(steps, 5);
 }
 
 TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
