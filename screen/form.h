@@ -55,6 +55,7 @@ class Form : public FormSink {
     int execute(const Placement& placement);
 
     // The steps, for callers that run the form their own way.
+    TextScreen& screen() { return screen_; }
     Window& window() { return window_; }
     void show();   // sizes the window to the extent unless sized, saves, paints
     int run();     // edits until Esc or Enter on the last field; writes back; the form result

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "screen/popups.h"
+#include "screen/chooser.h"
 
 namespace varn {
 
@@ -73,51 +73,16 @@ std::optional<int> Menu::pick() {
         HiddenCursor cursor(screen_);
         form_.show();
         form_.move_to(highlighted_);
-        std::optional<int> chosen = read_choice();
+        Chooser chooser(form_,
+                        {.wrap = true, .letter_chooses = true, .help_chapter = help_number_});
+        const bool chosen = chooser.choose() == ChooserEvent::chosen;
         highlighted_ = form_.current();
         form_.close();
-        return chosen;
+        if (!chosen) return std::nullopt;
+        return highlighted_;
     } catch (const std::bad_alloc&) {
         form_.close();
         return std::nullopt;
-    }
-}
-
-std::optional<int> Menu::read_choice() {
-    int count = entry_count();
-    for (;;) {
-        int pressed = screen_.read_key();
-        int current = form_.current();
-        switch (pressed) {
-            case key::down:
-                form_.move_to((current + 1) % count);
-                break;
-            case key::up:
-                form_.move_to((current + count - 1) % count);
-                break;
-            case key::home:
-                form_.move_to(0);
-                break;
-            case key::end:
-                form_.move_to(count - 1);
-                break;
-            case key::pgdn:
-            case key::pgup:
-                form_.handle_key(pressed);
-                break;
-            case key::enter:
-                return current;
-            case key::esc:
-                return std::nullopt;
-            case key::f1:
-                screen_.show_help(help_number_, current + 1);
-                break;
-            default:
-                if (int found = next_field_with_initial(form_, current, pressed); found >= 0) {
-                    form_.move_to(found);
-                    return found;
-                }
-        }
     }
 }
 

@@ -78,7 +78,6 @@ class Menu {
 
     void arrange(int row, int column);
     std::optional<int> pick();
-    std::optional<int> read_choice();
 
     TextScreen& screen_;
     Form form_;  // one label field per entry

@@ -1,9 +1,9 @@
 #include "screen/popups.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 
+#include "screen/chooser.h"
 #include "screen/wrap.h"
 
 namespace varn {
@@ -76,54 +76,11 @@ void draw_rows(Window& window, const std::vector<std::string>& rows, std::uint8_
     }
 }
 
-char initial(std::string_view text) {
-    for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return 0;
-}
-
 std::uint8_t swapped_halves(std::uint8_t attr) {
     return static_cast<std::uint8_t>((attr << 4) | (attr >> 4));
 }
 
 }  // namespace
-
-HiddenCursor::HiddenCursor(TextScreen& screen)
-    : screen_(screen),
-      shape_(screen.cursor_shape()),
-      row_(screen.cursor_row()),
-      column_(screen.cursor_column()) {
-    screen.set_cursor_shape(CursorShape::hidden);
-}
-
-HiddenCursor::~HiddenCursor() {
-    screen_.set_cursor(row_, column_);
-    screen_.set_cursor_shape(shape_);
-}
-
-FieldDefinition label_field(int row, int column, std::string_view picture, int value,
-                            std::string_view description) {
-    FieldDefinition definition;
-    definition.layout.row = row;
-    definition.layout.column = column;
-    definition.layout.picture = picture;
-    definition.binding = bind::label(value);
-    definition.description = description;
-    return definition;
-}
-
-int next_field_with_initial(const Form& form, int current, int pressed) {
-    int count = form.field_count();
-    if (!key::is_printable(pressed) || count == 0) return -1;
-    char wanted = initial(std::string(1, static_cast<char>(pressed)));
-    if (wanted == 0) return -1;
-    for (int step = 1; step <= count; ++step) {
-        int i = ((current + step) % count + count) % count;
-        if (initial(form.field(i).picture()) == wanted) return i;
-    }
-    return -1;
-}
 
 Popups::Popups(TextScreen& screen) : screen_(screen) {}
 
@@ -198,35 +155,9 @@ int Popups::pick_list(std::string_view title, std::span<const std::string_view> 
             {placement.attr, placement.attr, swapped_halves(placement.attr)});
         HiddenCursor cursor(screen_);
         form.show();
-        form.move_to(0);
-        for (;;) {
-            int pressed = screen_.read_key();
-            int current = form.current();
-            switch (pressed) {
-                case key::enter:
-                    return current + 1;
-                case key::esc:
-                    return 0;
-                case key::home:
-                    form.move_to(0);
-                    break;
-                case key::end:
-                    form.move_to(form.field_count() - 1);
-                    break;
-                case key::up:
-                case key::down:
-                case key::pgup:
-                case key::pgdn:
-                    form.handle_key(pressed);
-                    break;
-                case key::f1:
-                    if (help_chapter != 0) screen_.show_help(help_chapter, current + 1);
-                    break;
-                default:
-                    if (int found = next_field_with_initial(form, current, pressed); found >= 0)
-                        form.move_to(found);
-            }
-        }
+        Chooser chooser(form, {.help_chapter = help_chapter});
+        if (chooser.choose() == ChooserEvent::left) return 0;
+        return chooser.current() + 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
