@@ -42,7 +42,7 @@ Chooser::Chooser(Form& form, ChooserKeys keys) : form_(form), keys_(keys) {
 
 ChooserEvent Chooser::choose() {
     for (;;) {
-        ChooserEvent event = handle_key(form_.next_key());
+        ChooserEvent event = handle_key(form_.screen().read_key());
         if (event == ChooserEvent::chosen || event == ChooserEvent::left) return event;
     }
 }

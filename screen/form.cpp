@@ -120,13 +120,6 @@ int Form::next_enterable(int from, int step) const {
     return -1;
 }
 
-int Form::next_key() {
-    if (!pending_key_) return screen_.read_key();
-    int key = *pending_key_;
-    pending_key_.reset();
-    return key;
-}
-
 int Form::run() {
     result_.reset();
     if (current_ < 0) {
@@ -134,12 +127,16 @@ int Form::run() {
         if (first >= 0) enter(first);
     }
     std::optional<int> result;
-    while (!result) result = handle_key(next_key());
+    while (!result) result = handle_key(screen_.read_key());
     write_back();
     return *result;
 }
 
 std::optional<int> Form::handle_key(int key) {
+    if (refused_) {
+        refused_ = false;
+        show_description();
+    }
     switch (key) {
         case key::esc:
             end_with(0);
@@ -178,8 +175,8 @@ std::optional<int> Form::handle_key(int key) {
     return result;
 }
 
-// The exit check of the current field. A refused value beeps and shows the message until a
-// key is pressed; that key is then handled as usual.
+// The exit check of the current field. A refused value beeps and shows the message until the
+// next key, which is then handled as usual.
 bool Form::check_current() {
     Field& f = field(current_);
     if (f.accept()) {
@@ -189,8 +186,7 @@ bool Form::check_current() {
     }
     screen_.beep();
     window_.set_prompt(out_of_range);
-    pending_key_ = screen_.read_key();
-    show_description();
+    refused_ = true;
     return false;
 }
 

@@ -62,11 +62,9 @@ class Form : public FormSink {
     void close();  // restores the screen under the window
     void paint();  // field area, fields, scroll markers
 
-    // Handles one key; returns the form result when the key ended the form.
+    // Handles one key; returns the form result when the key ended the form. The key after a
+    // refused value takes its message away and then acts as usual.
     std::optional<int> handle_key(int key);
-    // The key to handle next: the one pressed to take a refused value's message away comes
-    // first, since it acts as usual.
-    int next_key();
     int current() const { return current_; }  // -1 before the editor starts
     // Makes field index current after the current field's exit check; false when refused.
     bool move_to(int index);
@@ -102,7 +100,7 @@ class Form : public FormSink {
     int columns_ = 0;
     int current_ = -1;
     int top_ = 0;
-    std::optional<int> pending_key_;
+    bool refused_ = false;  // the out-of-range message is up until the next key
     std::optional<int> result_;
 };
 
