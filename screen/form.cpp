@@ -21,11 +21,11 @@ void Form::add(std::string_view form_string, std::initializer_list<FormArg> args
 
 void Form::add(std::string_view form_string, std::span<const FormArg> args) {
     ++form_strings_;
-    int error = read_form_string(form_string, args, pen_, *this);
-    if (error != form_ok) fatal(error);
+    FormError error = read_form_string(form_string, args, pen_, *this);
+    if (error != FormError::ok) fatal(error);
 }
 
-void Form::fatal(int error) {
+void Form::fatal(FormError error) {
     screen_.fatal_error(form_error_message(error, form_strings_));
 }
 
@@ -40,7 +40,7 @@ void Form::put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) 
 
 void Form::add_field(FieldDefinition definition) {
     if (!binding_fits(definition.binding, static_cast<int>(definition.layout.data_columns.size())))
-        fatal(form_field_too_small);
+        fatal(FormError::field_too_small);
     if (definition.binding.kind == FieldKind::label) definition.layout.data_columns.clear();
     rows_ = std::max(rows_, definition.layout.row + 1);
     columns_ = std::max(

@@ -79,7 +79,7 @@ class Form : public FormSink {
         bool set = false;
     };
 
-    void fatal(int error);
+    void fatal(FormError error);
     bool check_current();
     void enter(int index);
     void page(int direction);
