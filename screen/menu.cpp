@@ -28,7 +28,7 @@ Menu::Menu(TextScreen& screen, const MenuList& list, MenuStyle style)
         form_.put_literal(row, static_cast<int>(item.label.size()), ' ', style.entry);
         std::unique_ptr<Menu> submenu;
         if (!item.submenu.empty()) submenu = std::make_unique<Menu>(screen, item.submenu, style);
-        entries_.push_back({std::move(submenu), item.action, item.number});
+        entries_.push_back({std::move(submenu), item.action});
     }
     form_.window().set_frame(style.frame_style, style.frame);
     form_.window().set_title(title_);
@@ -41,21 +41,22 @@ Menu* Menu::submenu(int entry) const {
     return entries_[entry].submenu.get();
 }
 
-int Menu::run(int row, int column, int first_entry) {
-    if (entries_.empty()) return 0;
+MenuOutcome Menu::run(int row, int column, int first_entry) {
+    if (entries_.empty()) return MenuOutcome::stay;
     if (first_entry >= 0 && first_entry < entry_count()) highlighted_ = first_entry;
     arrange(row, column);
     for (;;) {
         std::optional<int> chosen = pick();
-        if (!chosen) return 0;
+        if (!chosen) return MenuOutcome::stay;
         const Entry& entry = entries_[*chosen];
-        if (entry.submenu) {
-            if (int result = entry.submenu->run(row, column); result != 0) return result;
-        } else if (entry.action) {
-            if (int result = entry.action(); result != 0) return result;
-        } else {
-            return entry.number;
-        }
+        MenuOutcome outcome = MenuOutcome::stay;
+        if (entry.submenu)
+            outcome = entry.submenu->run(row, column);
+        else if (entry.action)
+            outcome = entry.action();
+        else
+            return MenuOutcome::stay;
+        if (outcome != MenuOutcome::stay) return outcome;
     }
 }
 

@@ -25,7 +25,7 @@ TEST(UpdateInstaller, RunsUpdateFromTheDisketteWithBothPaths) {
     TestApp t;
     configure(t, "b");
     t.keys.press({'x', key::enter, key::esc, key::esc});  // only Esc ends the message box
-    EXPECT_EQ(install_update(t.app), 0);
+    EXPECT_EQ(install_update(t.app), MenuOutcome::stay);
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"b:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"});
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
@@ -47,10 +47,11 @@ TEST(UpdateInstaller, MessageBoxIsWrappedAtTwentyColumns) {
 TEST(UpdateInstaller, AnswerDecidesWhetherTheProgramEnds) {
     struct Case {
         std::vector<int> answer;
-        int result;
+        MenuOutcome result;
     };
-    for (const Case& c : {Case{{key::enter}, update_exit_status}, Case{{key::esc}, 0},
-                          Case{{'n', key::enter}, 0}}) {
+    for (const Case& c :
+         {Case{{key::enter}, MenuOutcome::end_program}, Case{{key::esc}, MenuOutcome::stay},
+          Case{{'n', key::enter}, MenuOutcome::stay}}) {
         TestApp t;
         configure(t, "A");
         t.keys.press(key::esc);
