@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <string_view>
 
 namespace varn {
@@ -73,14 +72,9 @@ void store_line_end(std::string& line) {
 
 HelpFile::LoadResult HelpFile::load(std::unique_ptr<File> file, int text_limit) {
     if (!file || loaded()) return LoadResult::no_file_or_loaded;
-    LoadResult result;
-    try {
-        lines_.emplace(std::move(file), line_buffer_size);
-        text_limit_ = text_limit;
-        result = load_index();
-    } catch (const std::bad_alloc&) {
-        result = LoadResult::no_memory;
-    }
+    lines_.emplace(std::move(file), line_buffer_size);
+    text_limit_ = text_limit;
+    const LoadResult result = load_index();
     if (result != LoadResult::ok) *this = HelpFile();
     return result;
 }

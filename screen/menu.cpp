@@ -1,7 +1,6 @@
 #include "screen/menu.h"
 
 #include <algorithm>
-#include <new>
 
 #include "screen/chooser.h"
 
@@ -68,23 +67,17 @@ void Menu::arrange(int row, int column) {
 }
 
 // Shows the menu until an entry is chosen (its index) or Esc (nothing), then takes it off the
-// screen. A menu without memory to show it counts as left with Esc.
+// screen.
 std::optional<int> Menu::pick() {
-    try {
-        HiddenCursor cursor(screen_);
-        form_.show();
-        form_.move_to(highlighted_);
-        Chooser chooser(form_,
-                        {.wrap = true, .letter_chooses = true, .help_chapter = help_number_});
-        const bool chosen = chooser.choose() == ChooserEvent::chosen;
-        highlighted_ = form_.current();
-        form_.close();
-        if (!chosen) return std::nullopt;
-        return highlighted_;
-    } catch (const std::bad_alloc&) {
-        form_.close();
-        return std::nullopt;
-    }
+    HiddenCursor cursor(screen_);
+    form_.show();
+    form_.move_to(highlighted_);
+    Chooser chooser(form_, {.wrap = true, .letter_chooses = true, .help_chapter = help_number_});
+    const bool chosen = chooser.choose() == ChooserEvent::chosen;
+    highlighted_ = form_.current();
+    form_.close();
+    if (!chosen) return std::nullopt;
+    return highlighted_;
 }
 
 }  // namespace varn
