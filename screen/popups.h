@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "screen/form.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
