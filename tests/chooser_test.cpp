@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,19 @@ struct KeyCase {
     ChooserEvent last;
 };
 
+// Each case's keys handled by a chooser over fresh entries.
+void expect_cases(const std::vector<std::string>& pictures, int height,
+                  std::span<const KeyCase> cases) {
+    for (const KeyCase& c : cases) {
+        Entries entries(pictures, height);
+        Chooser chooser(entries.form, c.settings);
+        ChooserEvent last = ChooserEvent::other;
+        for (int k : c.keys) last = chooser.handle_key(k);
+        EXPECT_EQ(chooser.current(), c.current) << c.keys.front();
+        EXPECT_EQ(last, c.last) << c.keys.front();
+    }
+}
+
 TEST(Chooser, KeysMoveTheHighlightOverRows) {
     const ChooserKeys plain{};
     const ChooserKeys menu{.wrap = true, .letter_chooses = true};
@@ -62,14 +76,7 @@ TEST(Chooser, KeysMoveTheHighlightOverRows) {
         {plain, {key::down, key::enter}, 1, ChooserEvent::chosen},
         {plain, {key::down, key::esc}, 1, ChooserEvent::left},
     };
-    for (const KeyCase& c : cases) {
-        Entries entries({" Apples", " Bills", " Bonds", " Cash", " Dates"});
-        Chooser chooser(entries.form, c.settings);
-        ChooserEvent last = ChooserEvent::other;
-        for (int k : c.keys) last = chooser.handle_key(k);
-        EXPECT_EQ(chooser.current(), c.current) << c.keys.front();
-        EXPECT_EQ(last, c.last) << c.keys.front();
-    }
+    expect_cases({" Apples", " Bills", " Bonds", " Cash", " Dates"}, 3, cases);
 }
 
 TEST(Chooser, ChooseReadsKeysUntilChosenOrLeftAndAsksHelpForTheEntryFromOne) {
@@ -100,14 +107,7 @@ TEST(Chooser, LinksStepAlongTheTextAndUpAndDownKeepTheirPlaceInTheLine) {
         {links, {key::pgdn}, 0, ChooserEvent::other},
         {links, {key::backspace}, 0, ChooserEvent::other},
     };
-    for (const KeyCase& c : cases) {
-        Entries entries({"Alpha", "+Beta", "Gamma", "+Delta", "Eps"}, 1);
-        Chooser chooser(entries.form, c.settings);
-        ChooserEvent last = ChooserEvent::other;
-        for (int k : c.keys) last = chooser.handle_key(k);
-        EXPECT_EQ(chooser.current(), c.current) << c.keys.front();
-        EXPECT_EQ(last, c.last) << c.keys.front();
-    }
+    expect_cases({"Alpha", "+Beta", "Gamma", "+Delta", "Eps"}, 1, cases);
 }
 
 TEST(Chooser, WithoutEntriesOnlyEscDoesAnything) {
