@@ -248,11 +248,6 @@ void Form::page(int direction) {
     paint();
 }
 
-void Form::set_top(int row) {
-    top_ = std::clamp(row, 0, std::max(rows_ - window_.height(), 0));
-    paint();
-}
-
 void Form::refresh_display_only() {
     for (int i = 0; i < field_count(); ++i) {
         if (!field(i).display_only()) continue;

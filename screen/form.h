@@ -1,7 +1,7 @@
 #pragma once
 // A form: literal text and fields built from form strings, shown in a window and edited with
-// the keyboard until the user leaves it. Pop-ups, menus and the help viewer drive a form with
-// their own keys through move_to(), set_top() and the field accessors.
+// the keyboard until the user leaves it. The chooser (chooser.h) drives a form of label fields
+// with its own keys through move_to() and the field accessors.
 //
 //   Form form(screen);
 //   form.add("@p[13,0]Monthly Service Charge:");
@@ -69,7 +69,6 @@ class Form : public FormSink {
     // Makes field index current after the current field's exit check; false when refused.
     bool move_to(int index);
     int top() const { return top_; }  // first form row in view
-    void set_top(int row);
     void write_back();
 
   private:

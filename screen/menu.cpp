@@ -48,13 +48,9 @@ MenuOutcome Menu::run(int row, int column, int first_entry) {
         std::optional<int> chosen = pick();
         if (!chosen) return MenuOutcome::stay;
         const Entry& entry = entries_[*chosen];
-        MenuOutcome outcome = MenuOutcome::stay;
-        if (entry.submenu)
-            outcome = entry.submenu->run(row, column);
-        else if (entry.action)
-            outcome = entry.action();
-        else
-            return MenuOutcome::stay;
+        if (!entry.submenu && !entry.action) return MenuOutcome::stay;  // Quit
+        const MenuOutcome outcome =
+            entry.submenu ? entry.submenu->run(row, column) : entry.action();
         if (outcome != MenuOutcome::stay) return outcome;
     }
 }
