@@ -60,7 +60,7 @@ int write_index_line(App& app) {
     return 0;
 }
 
-int build_customer_index(App& app) {
+MenuOutcome build_customer_index(App& app) {
     CustomerState& customers = app.customers;
     // Without the customer file the rebuild finds no record and leaves an empty index.
     open_customer_file(app);
@@ -70,7 +70,7 @@ int build_customer_index(App& app) {
     if (!app.customer_index.file) {
         close_customer_file(app);
         app.popups.notice_until_key(kOpenFailed, {});
-        return 0;
+        return MenuOutcome::stay;
     }
     customers.current_number = 0;
     app.popups.notice(kBeingCreated, {});
@@ -91,7 +91,7 @@ int build_customer_index(App& app) {
     close_index(app);
     app.commands.run("SORT /+10 <" + index_name + " >INDXSRTD");
     draw_main_screen(app.screen);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 int collect_names_by_letter(FileServices& files, char letter, NameLists& lists) {

@@ -3,6 +3,7 @@
 // copy sorted by sort name, INDXSRTD in the current directory, which the selection by first
 // letter reads. The SORT command orders it; the program never sorts itself.
 #include "customers/index_line.h"
+#include "screen/menu.h"
 
 namespace varn {
 
@@ -15,8 +16,8 @@ class FileServices;
 int write_index_line(App& app);
 
 // The menu action: CUSTINDX.DAT written anew from every customer up to the first that cannot
-// be read, INDXSRTD made again and the main screen redrawn. Returns 0.
-int build_customer_index(App& app);
+// be read, INDXSRTD made again and the main screen redrawn. Stays in its menu.
+MenuOutcome build_customer_index(App& app);
 
 // The lists of the sort names of INDXSRTD that begin with letter (case ignored), in file
 // order, at most kMaxNamesPerLetter of them. 0, or -1 when none was found or INDXSRTD cannot

@@ -79,9 +79,9 @@ void edit_customer(App& app) {
     normalise_customer_names(record);
 }
 
-int add_customers(App& app) {
+MenuOutcome add_customers(App& app) {
     CustomerState& customers = app.customers;
-    if (open_customer_file_for_adding(app) != 0) return 0;
+    if (open_customer_file_for_adding(app) != 0) return MenuOutcome::stay;
     customers.current_number = customers.last_number + 1;
     for (;;) {
         if (customers.current_number > kLargestCustomerNumber) {
@@ -101,11 +101,11 @@ int add_customers(App& app) {
     }
     recompute_last_customer_number(app);
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
-int update_customer(App& app) {
-    if (open_customer_file(app) != 0) return 0;
+MenuOutcome update_customer(App& app) {
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     const bool chosen = choose_customer(app) == 0 && read_customer(app) == 0;
     if (chosen) edit_customer(app);
     bool stored = false;
@@ -116,14 +116,14 @@ int update_customer(App& app) {
     close_customer_file(app);
     // A record that could not be stored keeps its old line.
     if (stored) write_index_line(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
-int display_customers(App& app) {
-    if (open_customer_file(app) != 0) return 0;
+MenuOutcome display_customers(App& app) {
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     while (choose_customer(app) == 0 && read_customer(app) == 0) edit_customer(app);
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

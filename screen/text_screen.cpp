@@ -166,4 +166,17 @@ void TextScreen::take_back_terminal() {
     if (terminal_) terminal_->resume();
 }
 
+HiddenCursor::HiddenCursor(TextScreen& screen)
+    : screen_(screen),
+      shape_(screen.cursor_shape()),
+      row_(screen.cursor_row()),
+      column_(screen.cursor_column()) {
+    screen.set_cursor_shape(CursorShape::hidden);
+}
+
+HiddenCursor::~HiddenCursor() {
+    screen_.set_cursor(row_, column_);
+    screen_.set_cursor_shape(shape_);
+}
+
 }  // namespace varn

@@ -105,4 +105,19 @@ class TextScreen : public Console {
     std::function<void(const std::string&)> fatal_error_;
 };
 
+// Hides the cursor while it lives, then puts its shape and place back.
+class HiddenCursor {
+  public:
+    explicit HiddenCursor(TextScreen& screen);
+    ~HiddenCursor();
+    HiddenCursor(const HiddenCursor&) = delete;
+    HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+  private:
+    TextScreen& screen_;
+    CursorShape shape_;
+    int row_;
+    int column_;
+};
+
 }  // namespace varn

@@ -40,9 +40,9 @@ std::string menu_label(std::string_view name, std::size_t width) {
     return label;
 }
 
-int not_available(App& app) {
+MenuOutcome not_available(App& app) {
     app.popups.notice_until_key("Not available in this version.", {});
-    return 0;
+    return MenuOutcome::stay;
 }
 
 MenuList build_menu_tree(App& app) {

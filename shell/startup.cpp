@@ -10,7 +10,6 @@
 #include "shell/failure.h"
 #include "shell/main_screen.h"
 #include "shell/menu_tree.h"
-#include "shell/update_installer.h"
 
 namespace varn {
 
@@ -67,8 +66,8 @@ int run_main_loop(App& app) {
     Menu menu(app.screen, build_menu_tree(app), menu_style);
     for (;;) {
         // The main menu always opens on its first entry.
-        const int result = menu.run(menu_row, menu_column, 0);
-        if (result == update_exit_status) return result;
+        if (menu.run(menu_row, menu_column, 0) == MenuOutcome::end_program)
+            return exit_after_update;
         if (app.popups.ask_yes_no("Do you wish to leave the BILLING program?")) return exit_normal;
     }
 }

@@ -7,13 +7,15 @@ namespace varn {
 
 struct App;
 
-// Exit statuses; update_exit_status (update_installer.h) ends the run after an update.
+// Exit statuses.
 constexpr int exit_normal = 0;
 constexpr int exit_fatal_error = 1;  // a programming error stopped the program
 constexpr int exit_no_terminal = 2;
 constexpr int exit_configuration_failed = 3;  // E1001
 constexpr int exit_help_missing = 4;          // E1000
 constexpr int exit_already_running = 5;
+constexpr int exit_out_of_memory = 6;
+constexpr int exit_after_update = 255;  // the new version is to be started
 
 struct Outcome {
     int status = exit_normal;
@@ -27,7 +29,7 @@ struct Outcome {
 Outcome start_up(App& app, std::span<const std::string> help_folders);
 
 // The main menu, until the operator answers Yes to leaving: exit_normal, or
-// update_exit_status after an installed update.
+// exit_after_update when an installed update ended the program.
 int run_main_loop(App& app);
 
 // The whole run: start-up, main loop and, after a normal end, CLS.

@@ -119,7 +119,7 @@ TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
     write_host_file(t.customer_path(), file_of(records));
     write_host_file(t.index_path(), std::string(10 * kIndexLineSize, 'x'));  // emptied first
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     std::string expected;
     for (std::int32_t n = 0; n < 4; ++n) expected += line_of(n, records[n]);
@@ -139,7 +139,7 @@ TEST(BuildCustomerIndexTest, StopsAtTheFirstDamagedRecord) {
     install("CUSTOMER.DAT.damaged", t.customer_path());
     t.keys.press(key::esc);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(testing::screens_with(t.keys, testing::e1011_row), 1);
     EXPECT_EQ(sort_names(read_host_file(t.index_path())),
@@ -154,7 +154,7 @@ TEST(BuildCustomerIndexTest, IndexThatCannotBeCreatedGivesTheNotice) {
     std::filesystem::create_directory(t.index_path());
     t.keys.press(key::space);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw("OPEN FOR SORTIN"));
     EXPECT_FALSE(t.keys.saw(being_created));
@@ -169,7 +169,7 @@ TEST(BuildCustomerIndexTest, WithoutCustomerFileTheIndexIsEmpty) {
     std::filesystem::create_directory(t.customer_path());
     t.keys.press(key::esc);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw(testing::e1005_row));
     EXPECT_EQ(read_host_file(t.index_path()), "");
@@ -196,7 +196,7 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLine
         [&](CustomerTestApp& t) {
             write_host_file(t.customer_path(), file_of(records));
             for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
-            EXPECT_EQ(build_customer_index(t.app), 0);
+            EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
         },
         [&](CustomerTestApp& t) {
             EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1);
@@ -241,7 +241,7 @@ TEST(CollectNamesByLetterTest, UpdateAndRebuildShareOneSortedIndexInEitherCase) 
         EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
         EXPECT_EQ(read_host_file(t.folder / name), line_of(0, records[0]));
 
-        ASSERT_EQ(build_customer_index(t.app), 0);
+        ASSERT_EQ(build_customer_index(t.app), MenuOutcome::stay);
         EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
         EXPECT_EQ(read_host_file(t.folder / name), line_of(1, records[1]) + line_of(0, records[0]));
 

@@ -134,7 +134,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
     fill_form(t.keys, {"Adams Pools", "adams bo", "Y"});  // left with Esc: still asked
     t.keys.press({key::enter, key::esc});                 // store: Yes; continue: No
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(t.keys.seen()[0][4].substr(26, 22), "Customer Number      0");
     EXPECT_EQ(read_host_file(t.customer_path()),
@@ -156,7 +156,7 @@ TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
     fill_form(t.keys, {"Smyth Pools", "smyth ann"});  // the flag left blank
     t.keys.press({key::enter, key::esc});
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     const std::vector<CustomerRecord> added = {stored("Smith Pools", "Smith John", "Y"),
                                                stored("Sanders Pools", "Sanders Al", "n"),
@@ -180,7 +180,7 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
     fill_form(t.keys, {"Smith Pools", "smith john"});
     t.keys.press(key::esc);
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(read_host_file(t.customer_path()), file_of({customer("Older One")}));
     EXPECT_FALSE(std::filesystem::exists(t.index_path()));
@@ -204,7 +204,7 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
         std::filesystem::resize_file(t.customer_path(), size);
         t.keys.press({key::esc, key::esc});
 
-        EXPECT_EQ(add_customers(t.app), 0);
+        EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
         const bool full = last == kLargestCustomerNumber;
         EXPECT_EQ(t.keys.saw("Customer Number 999999"), !full) << last;
@@ -281,7 +281,7 @@ TEST(UpdateCustomerTest, RewritesTheRecordKeepingWhatTheFormDoesNotShowAndSortsA
     replace_text(t.keys, "zed al");
     t.keys.press({key::esc, key::enter});
 
-    EXPECT_EQ(update_customer(t.app), 0);
+    EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
 
     CustomerRecord changed = t.records[1];
     changed.sort_name = "Zed Al";
@@ -305,7 +305,7 @@ TEST(UpdateCustomerTest, NoOrAQuitWritesNothing) {
             t.keys.type("Changed");
             t.keys.press({key::esc, key::esc});
         }
-        EXPECT_EQ(update_customer(t.app), 0);
+        EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
         EXPECT_EQ(read_host_file(t.customer_path()), file_of(t.records));
         EXPECT_EQ(read_host_file(t.index_path()), t.index);
         EXPECT_TRUE(t.commands.lines().empty());
@@ -321,7 +321,7 @@ TEST(UpdateCustomerTest, DamagedRecordGivesE1011WithoutTheForm) {
     t.choose(1);
     t.keys.press(key::esc);
 
-    EXPECT_EQ(update_customer(t.app), 0);
+    EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw(testing::e1011_row));
     EXPECT_FALSE(t.keys.saw(customer_form));
@@ -363,7 +363,7 @@ TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
     t.keys.press(key::esc);
     t.keys.press({key::down, key::down, 'y', key::esc});
 
-    EXPECT_EQ(display_customers(t.app), 0);
+    EXPECT_EQ(display_customers(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw("Customer Name: Typed over"));
     EXPECT_TRUE(t.keys.saw("Name for Sort purposes: Clark Di"));

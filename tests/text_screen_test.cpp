@@ -99,7 +99,7 @@ TEST(TextScreenTest, FatalErrorHookRunsFirstThenTheProgramEnds) {
     } terminal;
     TextScreen shown(terminal);
     shown.set_fatal_error([](const std::string&) {});
-    EXPECT_EXIT(shown.fatal_error(form_error_message(form_unknown_code, 2)),
+    EXPECT_EXIT(shown.fatal_error(form_error_message(FormError::unknown_code, 2)),
                 ::testing::ExitedWithCode(1),
                 "^terminal put back\nScreen kit: Error Number 1 in form string 2\\.\n$");
 }
