@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/printer_stream.h"
+#include "tests/command_output.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
 namespace {
 
+using testing::command_output;
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
@@ -22,18 +22,6 @@ using testing::write_host_file;
 constexpr double column_points = 7.2;
 constexpr double line_points = 12;
 constexpr double left_margin_points = 2 * column_points;
-
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    ::pclose(pipe);
-    return output;
-}
 
 std::size_t characters_in(const std::string& utf8) {
     std::size_t count = 0;
@@ -67,7 +55,7 @@ struct ExtractedPage {
 // blank, the other half of its cell. pdftotext -layout itself closes up blank lines, so a
 // vertical tab could not be seen with it.
 std::string extracted_pages(const std::string& pdf_path) {
-    std::istringstream table(run("pdftotext -tsv '" + pdf_path + "' -"));
+    std::istringstream table(command_output("pdftotext -tsv '" + pdf_path + "' -"));
     std::vector<ExtractedPage> pages;
     std::string row;
     std::getline(table, row);  // the column names
