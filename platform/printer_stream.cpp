@@ -118,8 +118,9 @@ class PrinterModel {
             lines = inches * lines_per_inch;
         }
         if (lines == 0 || lines > most_page_lines) return;
-        page_.lines = lines;
+        // A page already printed past the new length ends at its own.
         if (line_ >= lines) form_feed();
+        page_.lines = lines;
     }
 
     void print(std::uint8_t byte) {

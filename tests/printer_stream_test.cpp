@@ -98,6 +98,14 @@ TEST(PrinterStream, FormFeedsAndPageLengthMakePages) {
     // A vertical tab past the last stop goes on to the next page.
     EXPECT_EQ(pictures("\033B\001\000\v\va"s), (std::vector<std::vector<std::string>>{{}, {"a"}}));
 
+    // A page already printed past a shorter length set on it ends at its own length.
+    const auto shortened = interpret_printer_stream(std::string(10, '\n') + "x\033C\006y");
+    ASSERT_EQ(shortened.size(), 2u);
+    EXPECT_EQ(shortened[0].lines, 66);
+    EXPECT_EQ(shortened[0].rows.size(), 11u);
+    EXPECT_EQ(shortened[1].lines, 6);
+    EXPECT_EQ(picture(shortened[1]), std::vector<std::string>{"y"});
+
     const struct {
         const char* what;
         std::string setting;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/printer_stream.h"
@@ -106,5 +110,39 @@ TEST(Printout, PdfTextLandsWhereThePrinterPutsIt) {
         EXPECT_EQ(extracted_pages(pdf), read_host_file(stem + ".txt"));
     }
 }
+// Width and height from a PNG's header.
+std::pair<int, int> png_size(const std::string& png) {
+    if (png.size() < 24 || !png.starts_with("\x89PNG")) return {0, 0};
+    const auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<std::uint8_t>(png[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+TEST(Printout, VarnprintWritesAPdfOrOneImageAPage) {
+    TempFolder folder;
+    const std::string varnprint = VARN_BUILD_DIR "/varnprint";
+    write_host_file(folder / "labels.prn", read_host_file(VARN_TEST_DATA "/label_stream.bin"));
+
+    EXPECT_EQ(std::system((varnprint + " " + folder / "labels.prn").c_str()), 0);
+    EXPECT_EQ(extracted_pages(folder / "labels.pdf"),
+              read_host_file(VARN_TEST_DATA "/label_stream.txt"));
+
+    EXPECT_EQ(
+        std::system((varnprint + " " + folder / "labels.prn --png -o " + folder / "label").c_str()),
+        0);
+    // Letter width and one label of 6 lines tall, at 120 dots per inch.
+    for (const char* page : {"label-1.png", "label-2.png"}) {
+        EXPECT_EQ(png_size(read_host_file(folder / page)), std::make_pair(1020, 120)) << page;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "label-3.png"));
+
+    EXPECT_NE(std::system((varnprint + " " + folder / "missing.prn 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((varnprint + " 2>/dev/null").c_str()), 0);
+}
+
 }  // namespace
 }  // namespace varn
