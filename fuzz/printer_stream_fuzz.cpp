@@ -1,5 +1,6 @@
 // libFuzzer target: any byte stream is read as the printer would read it, the pages hold only
-// cells the page has room for, and the first pages can be drawn.
+// cells the page has room for, and the first pages can be drawn. Run it with
+// LSAN_OPTIONS=suppressions=tests/lsan.supp: fontconfig keeps the fonts it found until exit.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
