@@ -157,6 +157,9 @@ class GoldenPrintout {
         return printout_bytes(section->text);
     }
 
+    // The bytes of the printout section, for tests that take a printout as their input.
+    std::string printout() const { return input(printout_section); }
+
     // Compares the printed bytes with the printout section, or, with VARN_UPDATE_PRINTOUTS set
     // in the environment, writes them there for a reviewer to read in the diff.
     void expect(std::string_view bytes) {
