@@ -1,5 +1,7 @@
 #include "accounts/account_entry.h"
 
+#include <algorithm>
+
 namespace varn {
 namespace {
 
@@ -19,6 +21,7 @@ constexpr std::size_t fingerprint_offset = 60;
 }  // namespace
 
 void encode_entry(const AccountEntry& entry, RecordBytes image) {
+    std::fill(image.begin(), image.end(), std::uint8_t{0});
     encode_fields(image, entry, entry_fields);
     put_u16(image, fingerprint_offset, account_entry_fingerprint);
 }

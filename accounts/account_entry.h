@@ -40,7 +40,8 @@ struct AccountEntry {
     bool operator==(const AccountEntry&) const = default;
 };
 
-// The image of the entry with the fingerprint 0x1234, whatever the entry holds.
+// The image of the entry: its fields, zeros after each text's NUL, and the fingerprint 0x1234
+// whatever the entry holds.
 void encode_entry(const AccountEntry& entry, RecordBytes image);
 AccountEntryImage encode_entry(const AccountEntry& entry);
 // Every field read inside its own bytes: a text without NUL is taken as its full width. The

@@ -34,6 +34,10 @@ TEST(AccountEntry, EncodesTheSixtyTwoBytesOfTheLayoutAndDecodesBack) {
     expected.insert(expected.end(), rest.begin(), rest.end());
     const AccountEntryImage image = encode_entry(entry);
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), expected);
+    AccountEntryImage reused;
+    reused.fill('x');  // what an entry written before left in the buffer
+    encode_entry(entry, reused);
+    EXPECT_EQ(reused, image);
 
     AccountEntry decoded;
     decode_entry(image, decoded);
