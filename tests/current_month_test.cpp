@@ -219,5 +219,87 @@ TEST(CurrentMonthAction, ALedgerLongerThanTheFormIsToldAndKeptWhole) {
     EXPECT_EQ(t.read("000000.CUR"), charges(130));
 }
 
+const std::string damaged = VARN_TEST_DATA "/ledgers/";
+
+// Visits customer 0 whose current account file is the fixture, leaving each page at once.
+std::vector<std::vector<std::string>> visit_fixture(LedgerTestApp& t, const std::string& fixture) {
+    t.add_customers(1);
+    testing::write_host_file(t.host("000000.CUR"), testing::read_host_file(damaged + fixture));
+    choose_number(t.keys, 0);
+    t.keys.press(key::esc);
+    quit_selection(t.keys);
+    update_current_month_accounts(t.app);
+    return t.keys.seen();
+}
+
+// Damaged current account files are shown as far as they hold whole entries, and saving keeps
+// every one of those entries, NUL-terminated and with the fingerprint.
+TEST(CurrentMonthAction, DamagedFilesKeepTheEntriesBeforeTheDamage) {
+    {
+        LedgerTestApp t;
+        const auto seen = visit_fixture(t, "incomplete_tail.CUR");
+        EXPECT_NE(seen[2][ledger_row(2)].find("Payment"), std::string::npos);
+        EXPECT_EQ(testing::read_host_file(t.host("000000.CUR")),
+                  testing::read_host_file(damaged + "incomplete_tail.CUR").substr(0, 186));
+    }
+    {
+        LedgerTestApp t;
+        visit_fixture(t, "wrong_fingerprint.CUR");
+        const std::vector<AccountEntry> found = t.read("000000.CUR");
+        ASSERT_EQ(found.size(), 4u);  // the tax of the first line is recomputed after it
+        EXPECT_EQ(found[2].description, "Extra chemicals");
+        const std::string bytes = testing::read_host_file(t.host("000000.CUR"));
+        EXPECT_EQ(bytes.substr(2 * 62 + 60, 2), "\x34\x12");
+    }
+    {
+        LedgerTestApp t;
+        const auto seen = visit_fixture(t, "texts_without_nul.CUR");
+        EXPECT_EQ(seen[2][ledger_row(1)].substr(ledger_column(0), 56),
+                  "03/12/93 " + std::string(35, 'D') + "     10.00 Y");
+        const std::vector<AccountEntry> found = t.read("000000.CUR");
+        ASSERT_EQ(found.size(), 4u);
+        EXPECT_EQ(found[2].date, "03/12/93");
+        EXPECT_EQ(found[2].description, std::string(35, 'D'));
+        EXPECT_EQ(found[2].tax_flag, "Y");
+        EXPECT_EQ(found[2].reserved, 5);
+        EXPECT_EQ(found[3].billed, 60);
+    }
+    {
+        LedgerTestApp t;
+        const auto seen = visit_fixture(t, "amount_limits.CUR");
+        // Amounts wider than their field show as stars and are kept as they are.
+        EXPECT_EQ(seen[2][ledger_row(0)].substr(ledger_column(45), 9), "*********");
+        const std::vector<AccountEntry> found = t.read("000000.CUR");
+        ASSERT_EQ(found.size(), 3u);
+        EXPECT_EQ(found[0].billed, most);
+        EXPECT_EQ(found[1].due, std::numeric_limits<std::int32_t>::min());
+        EXPECT_EQ(found[2].paid, std::numeric_limits<std::int32_t>::min());
+        EXPECT_EQ(found[2].due, 0);
+    }
+}
+
+// A fault at any file operation of a visit leaves the ledger whole: the old one, or the one
+// saved, which for a ledger already saved once is the same.
+TEST(CurrentMonthAction, AFaultAtAnyStepLosesNoEntry) {
+    const std::vector<AccountEntry> before = {
+        entry("03/01/93", "Monthly Lawn Care for MAR", 5000, 0, 5000, "Y"),
+        tax("03/01/93", 300, 5300), entry("03/10/93", "Payment", 0, 5000, 300)};
+    for (long step = 1;; ++step) {
+        LedgerTestApp t;
+        t.add_customers(1);
+        t.write("000000.CUR", before);
+        t.files.fail_at(step, Fault::io_error);
+        choose_number(t.keys, 0);
+        for (int i = 0; i < 6; ++i) t.keys.press(key::esc);  // pages, notices and failure boxes
+        quit_selection(t.keys);
+        try {
+            update_current_month_accounts(t.app);
+        } catch (const ScriptedKeysExhausted&) {
+        }
+        EXPECT_EQ(t.read("000000.CUR"), before) << "step " << step;
+        if (t.files.operations() < step) break;
+    }
+}
+
 }  // namespace
 }  // namespace varn

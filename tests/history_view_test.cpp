@@ -97,5 +97,21 @@ TEST(HistoryView, AFolderForAHistoryFileIsToldAsUnreadable) {
     EXPECT_FALSE(t.keys.saw(ledger_form));
 }
 
+// A history of 10,000 entries: ten full pages of its first 100, then the next selection.
+TEST(HistoryView, ALongHistoryShowsTenPagesAtMost) {
+    LedgerTestApp t;
+    t.add_customers(1);
+    t.write("93000000.HIS", testing::charges(10000));
+    t.keys.press(key::esc);
+    choose_number(t.keys, 0);
+    for (int page = 0; page < 10; ++page) t.keys.press(key::esc);
+    quit_selection(t.keys);
+    view_history_accounts(t.app);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_TRUE(t.keys.saw("Charge 99 "));
+    EXPECT_FALSE(t.keys.saw("Charge 100 "));
+    EXPECT_TRUE(t.keys.saw("   100.00"));
+}
+
 }  // namespace
 }  // namespace varn
