@@ -40,6 +40,11 @@ entry() {
 # A description typed over the 35 blanks of an empty line keeps them after it.
 typed() { printf '%-35s' "$1"; }
 
+# shows PATTERN WHAT: a row of the screen matches the grep pattern, or WHAT is not shown.
+shows() {
+    screen_text | grep -q -- "$1" || fail "$2 is not shown"
+}
+
 same_bytes() {
     cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
 }
@@ -81,8 +86,7 @@ wait_for "ENTER ONE OF THE FOLLOWING"
 send Escape
 wait_for "CUSTOMER NUMBER:     0"
 wait_for "CUSTOMER: Smith Pool Care"
-screen_text | grep -q "^.│ *0.00 N      0.00     25.00│" ||
-    fail "line 0 does not show the opening balance 25.00"
+shows "^.│ *0.00 N      0.00     25.00│" "the opening balance 25.00 on line 0"
 send "03/01/93" Enter "Extra chemicals" Enter 4 0 0 0 Enter Y Enter Enter Enter
 send "03/10/93" Enter "Payment" Enter Enter Enter 2 5 0 0
 wait_for "25.00      0.00"
@@ -98,12 +102,9 @@ same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" 000000.CUR
 # Shown again: the tax line after the charge and the dues worked out.
 send Escape
 wait_for "CUSTOMER NUMBER:     0"
-screen_text | grep -q "03/01/93 Extra chemicals  *40.00 Y      0.00     65.00" ||
-    fail "the charge is not shown with its due"
-screen_text | grep -q "03/01/93 Tax charged  *2.55 N      0.00     67.55" ||
-    fail "the tax line is not shown"
-screen_text | grep -q "03/10/93 Payment  *0.00 N     25.00     42.55" ||
-    fail "the payment is not shown"
+shows "03/01/93 Extra chemicals  *40.00 Y      0.00     65.00" "the charge with its due"
+shows "03/01/93 Tax charged  *2.55 N      0.00     67.55" "the tax line"
+shows "03/10/93 Payment  *0.00 N     25.00     42.55" "the payment"
 send Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
 same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" "000000.CUR after a visit without changes"
@@ -118,12 +119,9 @@ send 9 2 Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
 send Escape
 wait_for "Balance carried forward from 91"
-screen_text | grep -q "01/01/92 Balance carried forward from 91 *0.00 N      0.00    123.45" ||
-    fail "the carried-forward balance is not shown"
-screen_text | grep -q "01/05/92 Extra chemicals  *20.00 N      0.00    143.45" ||
-    fail "the charge of 1992 is not shown"
-screen_text | grep -q "01/10/92 Payment  *0.00 N    123.45     20.00" ||
-    fail "the payment of 1992 is not shown"
+shows "01/01/92 Balance carried forward from 91 *0.00 N      0.00    123.45" "the carried-forward balance"
+shows "01/05/92 Extra chemicals  *20.00 N      0.00    143.45" "the charge of 1992"
+shows "01/10/92 Payment  *0.00 N    123.45     20.00" "the payment of 1992"
 send Enter Enter 9
 send Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
