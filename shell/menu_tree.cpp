@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "accounts/current_month.h"
+#include "accounts/history_view.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
 #include "shell/app.h"
@@ -59,8 +61,10 @@ MenuList build_menu_tree(App& app) {
         end_of_list("CUSTOMER MENU (PF1 HELP)", 2),
     };
     MenuList accounts = {
-        entry("Historical files", wide, "Look at historical records", waiting),
-        entry("Current month files", wide, "Update this months accounts", waiting),
+        entry("Historical files", wide, "Look at historical records",
+              [&app] { return view_history_accounts(app); }),
+        entry("Current month files", wide, "Update this months accounts",
+              [&app] { return update_current_month_accounts(app); }),
         quit(wide, "Leave the account menu"),
         end_of_list("ACCOUNTS MENU (PF1 HELP)", 3),
     };
