@@ -114,12 +114,12 @@ LedgerStatus save_current_account_file(FileServices& files, const std::string& f
     return rewrite.commit();
 }
 
-int update_current_month_accounts(App& app) {
-    if (open_customer_file(app) != 0) return 0;
+MenuOutcome update_current_month_accounts(App& app) {
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     LedgerWorkingSet ledger;
     while (choose_customer(app) == 0 && read_customer(app) == 0) visit_current_month(app, ledger);
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

@@ -7,6 +7,7 @@
 
 #include "accounts/ledger_files.h"
 #include "platform/file_services.h"
+#include "screen/menu.h"
 
 namespace varn {
 
@@ -25,7 +26,7 @@ LedgerStatus save_current_account_file(FileServices& files, const std::string& f
                                        const LedgerWorkingSet& ledger, std::int32_t opening_balance,
                                        float rate);
 
-// The menu action; returns 0.
-int update_current_month_accounts(App& app);
+// The menu action.
+MenuOutcome update_current_month_accounts(App& app);
 
 }  // namespace varn

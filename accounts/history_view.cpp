@@ -46,16 +46,16 @@ void view_history_of_customer(App& app, const std::string& year, LedgerWorkingSe
 
 }  // namespace
 
-int view_history_accounts(App& app) {
+MenuOutcome view_history_accounts(App& app) {
     std::string year = app.dates.two_digit_year;
     ask_history_year(app, year);
-    if (open_customer_file(app) != 0) return 0;
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     LedgerWorkingSet ledger;
     while (choose_customer(app) == 0 && read_customer(app) == 0) {
         view_history_of_customer(app, year, ledger);
     }
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn
