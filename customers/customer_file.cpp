@@ -11,10 +11,10 @@
 namespace varn {
 namespace {
 
-constexpr long kRecordSize = static_cast<long>(kCustomerRecordSize);
+constexpr long record_size = static_cast<long>(customer_record_size);
 
 long record_offset(std::int32_t number) {
-    return static_cast<long>(number) * kRecordSize;
+    return static_cast<long>(number) * record_size;
 }
 
 // Makes the data directory. The commands' results tell nothing: the next opening does.
@@ -55,9 +55,9 @@ int open_customers(App& app, OpenMode mode, std::string_view failure) {
 // Writes the record in memory at the file's position, then makes it reach the disk.
 bool write_record(App& app) {
     CustomerState& customers = app.customers;
-    customers.record.fingerprint = kCustomerFingerprint;
+    customers.record.fingerprint = customer_fingerprint;
     const CustomerImage image = encode_customer(customers.record);
-    return customers.file->write(image.data(), image.size()) == kRecordSize &&
+    return customers.file->write(image.data(), image.size()) == record_size &&
            customers.file->flush() == 0;
 }
 
@@ -74,15 +74,15 @@ int open_customer_file(App& app) {
 
 int read_customer(App& app) {
     CustomerState& customers = app.customers;
-    if (!customers.file || customers.current_number < 0) return kCustomerNotRead;
+    if (!customers.file || customers.current_number < 0) return customer_not_read;
     const long offset = record_offset(customers.current_number);
-    if (customers.file->seek(offset, Whence::start) != offset) return kCustomerNotRead;
+    if (customers.file->seek(offset, Whence::start) != offset) return customer_not_read;
     CustomerImage image;
-    if (customers.file->read(image.data(), image.size()) != kRecordSize) return kCustomerNotRead;
+    if (customers.file->read(image.data(), image.size()) != record_size) return customer_not_read;
     customers.record = decode_customer(image);
     if (!has_valid_fingerprint(customers.record)) {
         report_failure(app.popups, messages::e1011);
-        return kCustomerNotRead;
+        return customer_not_read;
     }
     return 0;
 }
@@ -94,7 +94,7 @@ int rewrite_customer(App& app) {
     // records without fingerprint.
     const long offset = record_offset(customers.current_number);
     const long size = customers.file->size();
-    if (size < 0 || offset + kRecordSize > size) return update_failed(app);
+    if (size < 0 || offset + record_size > size) return update_failed(app);
     if (customers.file->seek(offset, Whence::start) != offset) return update_failed(app);
     if (!write_record(app)) return update_failed(app);
     return 0;
@@ -111,7 +111,7 @@ int append_customer(App& app) {
     if (!customers.file) return update_failed(app);
     const long size = customers.file->size();
     if (size < 0) return update_failed(app);
-    const long whole = size - size % kRecordSize;
+    const long whole = size - size % record_size;
     if (whole != size && customers.file->truncate(whole) != 0) return update_failed(app);
     if (!write_record(app)) {
         // A record reported as not stored must not be there, nor half of it.
@@ -126,7 +126,7 @@ int recompute_last_customer_number(App& app) {
     const long size = customers.file ? customers.file->size() : -1;
     if (size < 0) return -1;
     const long records =
-        std::min<long>(size / kRecordSize, std::numeric_limits<std::int32_t>::max());
+        std::min<long>(size / record_size, std::numeric_limits<std::int32_t>::max());
     customers.last_number = static_cast<std::int32_t>(records - 1);
     return 0;
 }

@@ -14,17 +14,17 @@ namespace varn {
 struct App;
 
 // Customer numbers go up to six digits: the account files carry them so.
-inline constexpr std::int32_t kLargestCustomerNumber = 999'999;
+inline constexpr std::int32_t largest_customer_number = 999'999;
 
 // read_customer's result when the record was not read.
-inline constexpr int kCustomerNotRead = 20;
+inline constexpr int customer_not_read = 20;
 
 // Opens CUSTOMER.DAT for reading and writing, creating it when missing (after the directory
 // recovery when the first try fails), and recomputes the last customer number. 0, or -1 after
 // E1005 with the file closed.
 int open_customer_file(App& app);
 
-// Reads the current customer into the record in memory: 0, or kCustomerNotRead. A number
+// Reads the current customer into the record in memory: 0, or customer_not_read. A number
 // outside the file gives no message; a wrong fingerprint gives E1011 and leaves the bytes read
 // in memory.
 int read_customer(App& app);

@@ -13,13 +13,13 @@
 namespace varn {
 namespace {
 
-constexpr long kLineSize = static_cast<long>(kIndexLineSize);
+constexpr long line_size = static_cast<long>(index_line_size);
 // INDXSRTD is read in whole lines, this many at a time, into a buffer on the stack: a lookup
 // allocates nothing.
-constexpr std::size_t kLinesPerRead = 256;
+constexpr std::size_t lines_per_read = 256;
 
-constexpr std::string_view kOpenFailed = "OPEN FOR SORTIN.DAT FAILED";
-constexpr std::string_view kBeingCreated = "The Index for the customer file is being created.";
+constexpr std::string_view open_failed = "OPEN FOR SORTIN.DAT FAILED";
+constexpr std::string_view being_created = "The Index for the customer file is being created.";
 
 void close_index(App& app) {
     if (!app.customer_index.file) return;
@@ -33,13 +33,13 @@ std::optional<IndexLine> place_line(App& app) {
     const CustomerState& customers = app.customers;
     std::optional<IndexLine> line = build_index_line(customers.current_number, customers.record);
     if (!line) return std::nullopt;
-    const long offset = static_cast<long>(customers.current_number) * kLineSize;
+    const long offset = static_cast<long>(customers.current_number) * line_size;
     if (app.customer_index.file->seek(offset, Whence::start) != offset) return std::nullopt;
     return line;
 }
 
 bool write_line(App& app, const IndexLine& line) {
-    return app.customer_index.file->write(line.data(), line.size()) == kLineSize;
+    return app.customer_index.file->write(line.data(), line.size()) == line_size;
 }
 
 }  // namespace
@@ -69,11 +69,11 @@ int build_customer_index(App& app) {
     app.customer_index.file = app.files.open(index_name, OpenMode::create);
     if (!app.customer_index.file) {
         close_customer_file(app);
-        app.popups.notice_until_key(kOpenFailed, {});
+        app.popups.notice_until_key(open_failed, {});
         return 0;
     }
     customers.current_number = 0;
-    app.popups.notice(kBeingCreated, {});
+    app.popups.notice(being_created, {});
     // Each line goes to its own place, so a line lost to a failed write leaves the others
     // where they belong. A disk that refuses one line refuses the rest: one message is enough.
     bool write_failed = false;
@@ -82,7 +82,7 @@ int build_customer_index(App& app) {
         if ((!line || !write_line(app, *line)) && !write_failed) {
             write_failed = true;
             report_failure(app.popups, messages::e1008);
-            app.popups.notice(kBeingCreated, {});  // the failure box took it away
+            app.popups.notice(being_created, {});  // the failure box took it away
         }
         if (++customers.current_number > customers.last_number) break;
     }
@@ -99,8 +99,8 @@ int collect_names_by_letter(FileServices& files, char letter, NameLists& lists) 
     lists.entries[0] = NameEntry{};
     const std::unique_ptr<File> file = files.open("INDXSRTD", OpenMode::read);
     if (!file) return -1;
-    std::array<std::uint8_t, kLinesPerRead * kIndexLineSize> buffer;
-    while (lists.count < kMaxNamesPerLetter) {
+    std::array<std::uint8_t, lines_per_read * index_line_size> buffer;
+    while (lists.count < max_names_per_letter) {
         const long got = file->read(buffer.data(), buffer.size());
         if (got <= 0) break;
         // A read returns whole lines but at the end of the file, whose incomplete last line

@@ -19,7 +19,7 @@ int write_index_line(App& app);
 int build_customer_index(App& app);
 
 // The lists of the sort names of INDXSRTD that begin with letter (case ignored), in file
-// order, at most kMaxNamesPerLetter of them. 0, or -1 when none was found or INDXSRTD cannot
+// order, at most max_names_per_letter of them. 0, or -1 when none was found or INDXSRTD cannot
 // be read.
 int collect_names_by_letter(FileServices& files, char letter, NameLists& lists);
 

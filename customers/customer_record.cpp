@@ -16,29 +16,29 @@ struct TextField {
     bool trimmed;
 };
 
-constexpr TextField kTextFields[] = {
-    {&CustomerRecord::name, 0, kNameWidth, true},
-    {&CustomerRecord::sort_name, 41, kSortNameWidth, true},
-    {&CustomerRecord::active, 72, kActiveWidth, false},
-    {&CustomerRecord::street1, 74, kStreet1Width, true},
-    {&CustomerRecord::street2, 110, kStreet2Width, true},
-    {&CustomerRecord::city, 141, kCityWidth, true},
-    {&CustomerRecord::state, 162, kStateWidth, true},
-    {&CustomerRecord::zip, 179, kZipWidth, true},
-    {&CustomerRecord::country, 190, kCountryWidth, true},
-    {&CustomerRecord::comment1, 209, kCommentWidth, true},
-    {&CustomerRecord::comment2, 250, kCommentWidth, true},
-    {&CustomerRecord::comment3, 291, kCommentWidth, true},
-    {&CustomerRecord::comment4, 332, kCommentWidth, true},
-    {&CustomerRecord::maintainer, 373, kMaintainerWidth, true},
-    {&CustomerRecord::telephone, 389, kTelephoneWidth, true},
+constexpr TextField text_fields[] = {
+    {&CustomerRecord::name, 0, name_width, true},
+    {&CustomerRecord::sort_name, 41, sort_name_width, true},
+    {&CustomerRecord::active, 72, active_width, false},
+    {&CustomerRecord::street1, 74, street1_width, true},
+    {&CustomerRecord::street2, 110, street2_width, true},
+    {&CustomerRecord::city, 141, city_width, true},
+    {&CustomerRecord::state, 162, state_width, true},
+    {&CustomerRecord::zip, 179, zip_width, true},
+    {&CustomerRecord::country, 190, country_width, true},
+    {&CustomerRecord::comment1, 209, comment_width, true},
+    {&CustomerRecord::comment2, 250, comment_width, true},
+    {&CustomerRecord::comment3, 291, comment_width, true},
+    {&CustomerRecord::comment4, 332, comment_width, true},
+    {&CustomerRecord::maintainer, 373, maintainer_width, true},
+    {&CustomerRecord::telephone, 389, telephone_width, true},
 };
 
-constexpr std::size_t kMonthlyChargeOffset = 412;
-constexpr std::size_t kReserved1Offset = 416;
-constexpr std::size_t kStopDateOffset = 425;
-constexpr std::size_t kFingerprintOffset = 434;
-constexpr std::size_t kReserved2Offset = 436;
+constexpr std::size_t monthly_charge_offset = 412;
+constexpr std::size_t reserved1_offset = 416;
+constexpr std::size_t stop_date_offset = 425;
+constexpr std::size_t fingerprint_offset = 434;
+constexpr std::size_t reserved2_offset = 436;
 
 template <typename Bytes>
 void put_bytes(CustomerImage& image, std::size_t offset, const Bytes& bytes) {
@@ -71,49 +71,49 @@ std::string_view stored_text(std::string_view text, std::size_t width) {
 
 CustomerImage encode_customer(const CustomerRecord& record) {
     CustomerImage image{};
-    for (const TextField& field : kTextFields) {
+    for (const TextField& field : text_fields) {
         put_bytes(image, field.offset, stored_text(record.*field.member, field.width));
     }
-    put_u32(image, kMonthlyChargeOffset, static_cast<std::uint32_t>(record.monthly_charge));
-    put_bytes(image, kReserved1Offset, record.reserved1);
-    put_bytes(image, kStopDateOffset, record.stop_date);
-    image[kFingerprintOffset] = record.fingerprint & 0xFF;
-    image[kFingerprintOffset + 1] = record.fingerprint >> 8;
-    put_bytes(image, kReserved2Offset, record.reserved2);
+    put_u32(image, monthly_charge_offset, static_cast<std::uint32_t>(record.monthly_charge));
+    put_bytes(image, reserved1_offset, record.reserved1);
+    put_bytes(image, stop_date_offset, record.stop_date);
+    image[fingerprint_offset] = record.fingerprint & 0xFF;
+    image[fingerprint_offset + 1] = record.fingerprint >> 8;
+    put_bytes(image, reserved2_offset, record.reserved2);
     return image;
 }
 
 CustomerRecord decode_customer(const CustomerImage& image) {
     CustomerRecord record;
-    for (const TextField& field : kTextFields) {
+    for (const TextField& field : text_fields) {
         const std::string_view bytes(reinterpret_cast<const char*>(image.data()) + field.offset,
                                      field.width);
         record.*field.member = std::string(stored_text(bytes, field.width));
     }
-    record.monthly_charge = static_cast<std::int32_t>(get_u32(image, kMonthlyChargeOffset));
-    get_bytes(image, kReserved1Offset, record.reserved1);
-    get_bytes(image, kStopDateOffset, record.stop_date);
-    record.fingerprint = static_cast<std::uint16_t>(image[kFingerprintOffset] |
-                                                    (image[kFingerprintOffset + 1] << 8));
-    get_bytes(image, kReserved2Offset, record.reserved2);
+    record.monthly_charge = static_cast<std::int32_t>(get_u32(image, monthly_charge_offset));
+    get_bytes(image, reserved1_offset, record.reserved1);
+    get_bytes(image, stop_date_offset, record.stop_date);
+    record.fingerprint = static_cast<std::uint16_t>(image[fingerprint_offset] |
+                                                    (image[fingerprint_offset + 1] << 8));
+    get_bytes(image, reserved2_offset, record.reserved2);
     return record;
 }
 
 bool has_valid_fingerprint(const CustomerRecord& record) {
-    return record.fingerprint == kCustomerFingerprint;
+    return record.fingerprint == customer_fingerprint;
 }
 
 CustomerRecord cleared_customer() {
     CustomerRecord record;
-    for (const TextField& field : kTextFields) {
+    for (const TextField& field : text_fields) {
         record.*field.member = std::string(field.width, ' ');
     }
-    record.fingerprint = kCustomerFingerprint;
+    record.fingerprint = customer_fingerprint;
     return record;
 }
 
 void trim_customer_fields(CustomerRecord& record) {
-    for (const TextField& field : kTextFields) {
+    for (const TextField& field : text_fields) {
         if (!field.trimmed) continue;
         std::string& text = record.*field.member;
         // Cut to what the field stores first, so the stored text cannot end in a blank.
@@ -139,7 +139,7 @@ void normalise_customer_names(CustomerRecord& record) {
 
 std::string_view stop_date_text(const CustomerRecord& record) {
     return stored_text(std::string_view(record.stop_date.data(), record.stop_date.size()),
-                       kStopDateWidth);
+                       stop_date_width);
 }
 
 }  // namespace varn

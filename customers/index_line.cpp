@@ -8,13 +8,13 @@
 namespace varn {
 namespace {
 
-constexpr std::size_t kNumberWidth = 9;
-constexpr std::size_t kSortNameOffset = 10;
-constexpr std::size_t kActiveOffset = 44;
-constexpr std::size_t kStopDateOffset = 49;
-constexpr std::size_t kStopDateSlot = 9;
-constexpr std::size_t kTelephoneOffset = 58;
-constexpr std::size_t kLineEndOffset = 74;
+constexpr std::size_t number_width = 9;
+constexpr std::size_t sort_name_offset = 10;
+constexpr std::size_t active_offset = 44;
+constexpr std::size_t stop_date_offset = 49;
+constexpr std::size_t stop_date_slot = 9;
+constexpr std::size_t telephone_offset = 58;
+constexpr std::size_t line_end_offset = 74;
 
 // Copies the text and its NUL, as strcpy would; what follows in the slot stays as it was.
 void put_text(IndexLine& line, std::size_t offset, std::string_view text) {
@@ -33,9 +33,9 @@ std::string slot_text(std::span<const std::uint8_t> line, std::size_t offset, st
 
 // Blanks, then digits up to the NUL at offset 9: the only form the builder writes.
 std::optional<std::int32_t> number_of(std::span<const std::uint8_t> line) {
-    if (line.size() <= kNumberWidth || line[kNumberWidth] != 0) return std::nullopt;
+    if (line.size() <= number_width || line[number_width] != 0) return std::nullopt;
     const auto first = reinterpret_cast<const char*>(line.data());
-    const auto last = first + kNumberWidth;
+    const auto last = first + number_width;
     const auto digits = std::find_if(first, last, [](char c) { return c != ' '; });
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(digits, last, number);
@@ -49,39 +49,39 @@ std::optional<std::int32_t> number_of(std::span<const std::uint8_t> line) {
 
 std::optional<IndexLine> build_index_line(std::int32_t customer_number,
                                           const CustomerRecord& record) {
-    if (customer_number < 0 || customer_number > kLargestIndexedNumber) return std::nullopt;
+    if (customer_number < 0 || customer_number > largest_indexed_number) return std::nullopt;
     IndexLine line;
     line.fill(' ');
-    char digits[kNumberWidth];
-    const auto end = std::to_chars(digits, digits + kNumberWidth, customer_number).ptr;
-    std::copy(digits, end, line.begin() + static_cast<long>(kNumberWidth - (end - digits)));
-    line[kNumberWidth] = '\0';
-    put_text(line, kSortNameOffset, stored_text(record.sort_name, kSortNameWidth));
-    const std::string_view active = stored_text(record.active, kActiveWidth);
-    put_text(line, kActiveOffset, active);
-    const std::string_view telephone = stored_text(record.telephone, kTelephoneWidth);
-    if (telephone.size() < kIndexTelephoneWidth) {
-        put_text(line, kTelephoneOffset, telephone);
+    char digits[number_width];
+    const auto end = std::to_chars(digits, digits + number_width, customer_number).ptr;
+    std::copy(digits, end, line.begin() + static_cast<long>(number_width - (end - digits)));
+    line[number_width] = '\0';
+    put_text(line, sort_name_offset, stored_text(record.sort_name, sort_name_width));
+    const std::string_view active = stored_text(record.active, active_width);
+    put_text(line, active_offset, active);
+    const std::string_view telephone = stored_text(record.telephone, telephone_width);
+    if (telephone.size() < index_telephone_width) {
+        put_text(line, telephone_offset, telephone);
     } else {
-        std::copy_n(telephone.begin(), kIndexTelephoneWidth,
-                    line.begin() + static_cast<long>(kTelephoneOffset));
+        std::copy_n(telephone.begin(), index_telephone_width,
+                    line.begin() + static_cast<long>(telephone_offset));
     }
     const bool inactive = active == "N" || active == "n";
-    put_text(line, kStopDateOffset, inactive ? stop_date_text(record) : " ");
-    line[kLineEndOffset] = '\r';
-    line[kLineEndOffset + 1] = '\n';
+    put_text(line, stop_date_offset, inactive ? stop_date_text(record) : " ");
+    line[line_end_offset] = '\r';
+    line[line_end_offset + 1] = '\n';
     return line;
 }
 
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
-    line = line.first(std::min(line.size(), kIndexLineSize));
+    line = line.first(std::min(line.size(), index_line_size));
     IndexEntry entry;
-    entry.number_text = slot_text(line, 0, kNumberWidth);
+    entry.number_text = slot_text(line, 0, number_width);
     entry.number = number_of(line);
-    entry.sort_name = slot_text(line, kSortNameOffset, kSortNameWidth);
-    if (line.size() > kActiveOffset) entry.active = static_cast<char>(line[kActiveOffset]);
-    entry.stop_date = slot_text(line, kStopDateOffset, kStopDateSlot);
-    entry.telephone = slot_text(line, kTelephoneOffset, kIndexTelephoneWidth);
+    entry.sort_name = slot_text(line, sort_name_offset, sort_name_width);
+    if (line.size() > active_offset) entry.active = static_cast<char>(line[active_offset]);
+    entry.stop_date = slot_text(line, stop_date_offset, stop_date_slot);
+    entry.telephone = slot_text(line, telephone_offset, index_telephone_width);
     return entry;
 }
 
@@ -93,15 +93,15 @@ void add_names_from_index(std::span<const std::uint8_t> lines, char letter, Name
     const char wanted = ascii_upper(letter);
     // An incomplete last line is not a line: its missing bytes cannot be trusted.
     for (std::size_t at = 0;
-         at + kIndexLineSize <= lines.size() && lists.count < kMaxNamesPerLetter;
-         at += kIndexLineSize) {
-        const auto line = lines.subspan(at, kIndexLineSize);
-        if (ascii_upper(static_cast<char>(line[kSortNameOffset])) != wanted) continue;
+         at + index_line_size <= lines.size() && lists.count < max_names_per_letter;
+         at += index_line_size) {
+        const auto line = lines.subspan(at, index_line_size);
+        if (ascii_upper(static_cast<char>(line[sort_name_offset])) != wanted) continue;
         const std::optional<std::int32_t> number = number_of(line);
         if (!number) continue;
         NameEntry& entry = lists.entries[lists.count++];
         entry.sort_name.fill('\0');
-        const auto name = line.subspan(kSortNameOffset, kSortNameWidth);
+        const auto name = line.subspan(sort_name_offset, sort_name_width);
         std::copy(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}),
                   entry.sort_name.begin());
         entry.number = *number;

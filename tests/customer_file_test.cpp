@@ -90,20 +90,20 @@ TEST(CustomerFileTest, ReadsOnlyTheRecordsThatAreThere) {
     t.app.customers.current_number = 4;
     ASSERT_EQ(read_customer(t.app), 0);
     EXPECT_EQ(t.app.customers.record, five[4]);
-    for (std::int32_t beyond : {5, 6, -1, kLargestCustomerNumber}) {
+    for (std::int32_t beyond : {5, 6, -1, largest_customer_number}) {
         t.app.customers.current_number = beyond;
-        EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << beyond;
+        EXPECT_EQ(read_customer(t.app), customer_not_read) << beyond;
     }
     EXPECT_TRUE(t.keys.seen().empty()) << "no message, no key asked";
     close_customer_file(t.app);
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << "closed";
+    EXPECT_EQ(read_customer(t.app), customer_not_read) << "closed";
 }
 
 TEST(CustomerFileTest, EmptyFileHasNoCustomerZero) {
     CustomerTestApp t;
     ASSERT_EQ(open_customer_file(t.app), 0);
     t.app.customers.current_number = 0;
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead);
+    EXPECT_EQ(read_customer(t.app), customer_not_read);
     EXPECT_FALSE(is_valid_customer_number(t.app, 0));
     EXPECT_TRUE(t.keys.seen().empty());
 }
@@ -118,7 +118,7 @@ TEST(CustomerFileTest, WrongFingerprintShowsE1011AndKeepsTheBytesRead) {
     t.keys.press(key::esc);
 
     t.app.customers.current_number = 1;
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead);
+    EXPECT_EQ(read_customer(t.app), customer_not_read);
     EXPECT_TRUE(t.keys.saw(testing::e1011_row));
     EXPECT_EQ(t.app.customers.record.sort_name, "Baker Cy");
     EXPECT_EQ(t.app.customers.record.fingerprint, 0x3412);

@@ -75,9 +75,9 @@ TEST(WriteIndexLineTest, MissingOrDamagedIndexGetsTheLineAtItsPlace) {
         EXPECT_EQ(write_index_line(t.app), 0);
 
         const std::string index = read_host_file(t.index_path());
-        ASSERT_EQ(index.size(), 1235 * kIndexLineSize);
-        EXPECT_EQ(index.substr(1234 * kIndexLineSize), line_of(1234, customer("Smith John")));
-        EXPECT_EQ(index.substr(1234 * kIndexLineSize, 10), std::string("     1234\0", 10));
+        ASSERT_EQ(index.size(), 1235 * index_line_size);
+        EXPECT_EQ(index.substr(1234 * index_line_size), line_of(1234, customer("Smith John")));
+        EXPECT_EQ(index.substr(1234 * index_line_size, 10), std::string("     1234\0", 10));
         EXPECT_EQ(index.substr(0, before.size()), before) << "the lines before are left";
         EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
     }
@@ -116,7 +116,7 @@ TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
     const std::vector<CustomerRecord> records = {customer("Smith John"), customer("Smith Jo"),
                                                  stopped, customer("Adams Bo")};
     write_host_file(t.customer_path(), file_of(records));
-    write_host_file(t.index_path(), std::string(10 * kIndexLineSize, 'x'));  // emptied first
+    write_host_file(t.index_path(), std::string(10 * index_line_size, 'x'));  // emptied first
 
     EXPECT_EQ(build_customer_index(t.app), 0);
 
@@ -201,7 +201,7 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLine
         const std::string index = read_host_file(t.index_path());
         for (std::size_t n = 0; n < 3; ++n) {
             const std::string line =
-                index.size() > n * kIndexLineSize ? index.substr(n * kIndexLineSize, 76) : "";
+                index.size() > n * index_line_size ? index.substr(n * index_line_size, 76) : "";
             EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
                 << step << " line " << n;
         }
@@ -303,7 +303,7 @@ TEST(CollectNamesByLetterTest, OffersTheFirst200OfALetter) {
 
     NameLists lists;
     ASSERT_EQ(collect_names_by_letter(t.files, 's', lists), 0);
-    ASSERT_EQ(lists.count, kMaxNamesPerLetter);
+    ASSERT_EQ(lists.count, max_names_per_letter);
     for (std::size_t i = 0; i < lists.count; ++i) {
         EXPECT_EQ(lists.entries[i].number, 1000 + static_cast<std::int32_t>(i));
     }

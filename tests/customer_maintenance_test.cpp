@@ -196,16 +196,16 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
 TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
     // The last number that can be added is offered; after it the notice comes instead of the
     // form, and nothing is written.
-    for (const std::int32_t last : {kLargestCustomerNumber - 1, kLargestCustomerNumber}) {
+    for (const std::int32_t last : {largest_customer_number - 1, largest_customer_number}) {
         CustomerTestApp t;
-        const auto size = (last + 1) * std::uintmax_t{kCustomerRecordSize};
+        const auto size = (last + 1) * std::uintmax_t{customer_record_size};
         write_host_file(t.customer_path(), "");
         std::filesystem::resize_file(t.customer_path(), size);
         t.keys.press({key::esc, key::esc});
 
         EXPECT_EQ(add_customers(t.app), 0);
 
-        const bool full = last == kLargestCustomerNumber;
+        const bool full = last == largest_customer_number;
         EXPECT_EQ(t.keys.saw("Customer Number 999999"), !full) << last;
         ASSERT_EQ(t.keys.saw("The customer file is full!"), full) << last;
         if (full) {
@@ -285,7 +285,7 @@ TEST(UpdateCustomerTest, RewritesTheRecordKeepingWhatTheFormDoesNotShowAndSortsA
     changed.sort_name = "Zed Al";
     const std::string file = read_host_file(t.customer_path());
     EXPECT_EQ(file, file_of({t.records[0], changed, t.records[2]}));
-    EXPECT_EQ(read_host_file(t.index_path()).substr(kIndexLineSize, kIndexLineSize),
+    EXPECT_EQ(read_host_file(t.index_path()).substr(index_line_size, index_line_size),
               line_of(1, changed));
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
               (std::vector<std::string>{"Baker Cy", "Clark Di", "Zed Al"}));
