@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/record_layout.h"
 #include "common/text.h"
 
 namespace varn {
@@ -15,21 +16,6 @@ constexpr std::size_t stop_date_offset = 49;
 constexpr std::size_t stop_date_slot = 9;
 constexpr std::size_t telephone_offset = 58;
 constexpr std::size_t line_end_offset = 74;
-
-// Copies the text and its NUL, as strcpy would; what follows in the slot stays as it was.
-void put_text(IndexLine& line, std::size_t offset, std::string_view text) {
-    std::copy(text.begin(), text.end(), line.begin() + static_cast<long>(offset));
-    line[offset + text.size()] = '\0';
-}
-
-// The text in a slot of the line: up to its NUL, at most width characters, and never past
-// the bytes there are.
-std::string slot_text(std::span<const std::uint8_t> line, std::size_t offset, std::size_t width) {
-    if (offset >= line.size()) return {};
-    const auto slot = line.subspan(offset, std::min(width, line.size() - offset));
-    const auto end = std::find(slot.begin(), slot.end(), std::uint8_t{0});
-    return std::string(slot.begin(), end);
-}
 
 // Blanks, then digits up to the NUL at offset 9: the only form the builder writes.
 std::optional<std::int32_t> number_of(std::span<const std::uint8_t> line) {
@@ -56,18 +42,13 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
     const auto end = std::to_chars(digits, digits + number_width, customer_number).ptr;
     std::copy(digits, end, line.begin() + static_cast<long>(number_width - (end - digits)));
     line[number_width] = '\0';
-    put_text(line, sort_name_offset, stored_text(record.sort_name, sort_name_width));
+    put_text(line, sort_name_offset, sort_name_width, record.sort_name);
     const std::string_view active = stored_text(record.active, active_width);
-    put_text(line, active_offset, active);
-    const std::string_view telephone = stored_text(record.telephone, telephone_width);
-    if (telephone.size() < index_telephone_width) {
-        put_text(line, telephone_offset, telephone);
-    } else {
-        std::copy_n(telephone.begin(), index_telephone_width,
-                    line.begin() + static_cast<long>(telephone_offset));
-    }
+    put_text(line, active_offset, active_width, active);
     const bool inactive = active == "N" || active == "n";
-    put_text(line, stop_date_offset, inactive ? stop_date_text(record) : " ");
+    put_text(line, stop_date_offset, stop_date_width, inactive ? stop_date_text(record) : " ");
+    // A telephone of the full 16 characters has its NUL where the line end goes.
+    put_text(line, telephone_offset, index_telephone_width, record.telephone);
     line[line_end_offset] = '\r';
     line[line_end_offset + 1] = '\n';
     return line;
@@ -76,12 +57,12 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
     line = line.first(std::min(line.size(), index_line_size));
     IndexEntry entry;
-    entry.number_text = slot_text(line, 0, number_width);
+    entry.number_text = get_text(line, 0, number_width);
     entry.number = number_of(line);
-    entry.sort_name = slot_text(line, sort_name_offset, sort_name_width);
+    entry.sort_name = get_text(line, sort_name_offset, sort_name_width);
     if (line.size() > active_offset) entry.active = static_cast<char>(line[active_offset]);
-    entry.stop_date = slot_text(line, stop_date_offset, stop_date_slot);
-    entry.telephone = slot_text(line, telephone_offset, index_telephone_width);
+    entry.stop_date = get_text(line, stop_date_offset, stop_date_slot);
+    entry.telephone = get_text(line, telephone_offset, index_telephone_width);
     return entry;
 }
 
