@@ -70,24 +70,46 @@ std::string_view NameEntry::name() const {
     return std::string_view(sort_name.data(), std::find(sort_name.begin(), sort_name.end(), '\0'));
 }
 
-void add_names_from_index(std::span<const std::uint8_t> lines, char letter, NameLists& lists) {
+std::optional<std::span<const std::uint8_t>> next_index_line(std::span<const std::uint8_t> bytes,
+                                                             std::size_t& at) {
+    const auto is_line_end = [&bytes](std::size_t end) {
+        return bytes[end - 2] == '\r' && bytes[end - 1] == '\n';
+    };
+    for (;;) {
+        if (at + index_line_size <= bytes.size() && is_line_end(at + index_line_size)) {
+            at += index_line_size;
+            return bytes.subspan(at - index_line_size, index_line_size);
+        }
+        // Out of step: the next CR LF ends the line.
+        std::size_t end = at + 2;
+        while (end <= bytes.size() && !is_line_end(end)) ++end;
+        if (end > bytes.size()) return std::nullopt;
+        const std::size_t start = at;
+        at = end;
+        if (end - start >= index_line_size)
+            return bytes.subspan(end - index_line_size, index_line_size);
+    }
+}
+
+std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char letter,
+                                 NameLists& lists) {
     const char wanted = ascii_upper(letter);
-    // An incomplete last line is not a line: its missing bytes cannot be trusted.
-    for (std::size_t at = 0;
-         at + index_line_size <= lines.size() && lists.count < max_names_per_letter;
-         at += index_line_size) {
-        const auto line = lines.subspan(at, index_line_size);
-        if (ascii_upper(static_cast<char>(line[sort_name_offset])) != wanted) continue;
-        const std::optional<std::int32_t> number = number_of(line);
+    std::size_t at = 0;
+    while (lists.count < max_names_per_letter) {
+        const std::optional<std::span<const std::uint8_t>> line = next_index_line(lines, at);
+        if (!line) break;
+        if (ascii_upper(static_cast<char>((*line)[sort_name_offset])) != wanted) continue;
+        const std::optional<std::int32_t> number = number_of(*line);
         if (!number) continue;
         NameEntry& entry = lists.entries[lists.count++];
         entry.sort_name.fill('\0');
-        const auto name = line.subspan(sort_name_offset, sort_name_width);
+        const auto name = line->subspan(sort_name_offset, sort_name_width);
         std::copy(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}),
                   entry.sort_name.begin());
         entry.number = *number;
     }
     lists.entries[lists.count] = NameEntry{};
+    return at;
 }
 
 }  // namespace varn

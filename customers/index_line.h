@@ -62,10 +62,20 @@ struct NameLists {
     std::size_t count = 0;
 };
 
-// Adds to the lists the lines of a run of whole INDXSRTD lines whose sort name begins with
-// letter (ASCII letters without regard to case), in file order, until they hold
-// max_names_per_letter; the lists stay ended by an empty entry. A line is taken only when it is
-// whole and its number text is sound.
-void add_names_from_index(std::span<const std::uint8_t> lines, char letter, NameLists& lists);
+// The next whole line of a run of index lines, from at: the 76 bytes there when they end in
+// CR LF, else the 76 bytes that end at the next CR LF, so that a reader of a damaged file
+// (a line cut short, bytes run together) finds its step again. A CR LF with fewer than 76
+// bytes since at ends no whole line and is passed over. at moves past the line; empty when no
+// CR LF follows, at then left where the incomplete rest begins.
+std::optional<std::span<const std::uint8_t>> next_index_line(std::span<const std::uint8_t> bytes,
+                                                             std::size_t& at);
+
+// Adds to the lists the whole lines (as next_index_line finds them) of a run of INDXSRTD
+// bytes whose sort name begins with letter (ASCII letters without regard to case), in file
+// order, until they hold max_names_per_letter; the lists stay ended by an empty entry. A line
+// is taken only when its number text is sound. Returns how many bytes were read through: the
+// bytes after are an incomplete line, to be read again with the rest of it.
+std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char letter,
+                                 NameLists& lists);
 
 }  // namespace varn

@@ -195,7 +195,7 @@ TEST(CustomerFileTest, FileThatCannotBeOpenedGivesE1005OrE1015) {
         t.keys.press(key::esc);
         EXPECT_EQ(c.open(t.app), -1);
         EXPECT_TRUE(t.keys.saw(c.message));
-        EXPECT_FALSE(t.app.customers.file);
+        EXPECT_FALSE(t.app.customers.file.is_open());
         EXPECT_EQ(t.commands.lines().size(), 4u) << "the recovery was tried";
     }
 }
@@ -209,7 +209,7 @@ TEST(CustomerFileTest, NextOpeningClosesTheHandleLeftOpen) {
     EXPECT_EQ(t.app.customers.last_number, 0) << "recomputed on opening for adding";
     close_customer_file(t.app);
     close_customer_file(t.app);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 // Every fault of every kind at every step of a write: either the write succeeds and the file

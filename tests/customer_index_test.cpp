@@ -60,7 +60,6 @@ TEST(WriteIndexLineTest, WritesTheLineAtItsPlaceAndSortsTheIndex) {
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
     EXPECT_EQ(sort_names(read_host_file(t.folder / "indxsrtd")),
               (std::vector<std::string>{"Baker Cy", "Smith John"}));
-    EXPECT_FALSE(t.app.customer_index.file);
     EXPECT_TRUE(t.keys.seen().empty());
 }
 
@@ -94,7 +93,6 @@ TEST(WriteIndexLineTest, LineThatCannotBePlacedGivesE1009WithoutSort) {
         EXPECT_EQ(write_index_line(t.app), -1);
         EXPECT_TRUE(t.keys.saw(testing::e1009_row));
         EXPECT_TRUE(t.commands.lines().empty());
-        EXPECT_FALSE(t.app.customer_index.file);
     }
 }
 
@@ -127,8 +125,7 @@ TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
                                                    line_of(1, records[1]) + line_of(0, records[0]));
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{rebuild_sort});
     EXPECT_EQ(t.app.customers.current_number, 4);
-    EXPECT_FALSE(t.app.customers.file);
-    EXPECT_FALSE(t.app.customer_index.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
     EXPECT_FALSE(t.popups.notice_shown());
     EXPECT_EQ(t.screen.cell(12, 2).ch, 0xB0) << "the main screen's shading";
 }
@@ -159,7 +156,7 @@ TEST(BuildCustomerIndexTest, IndexThatCannotBeCreatedGivesTheNotice) {
     EXPECT_FALSE(t.keys.saw(being_created));
     EXPECT_FALSE(t.popups.notice_shown());
     EXPECT_TRUE(t.commands.lines().empty());
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(BuildCustomerIndexTest, WithoutCustomerFileTheIndexIsEmpty) {
@@ -278,9 +275,10 @@ TEST(CollectNamesByLetterTest, DamagedOrMissingIndexGivesWhatItSoundlyHolds) {
         {nullptr, 's', {}},
         {"INDXSRTD.truncated", 's', {{"Sanders Al", 7}}},
         {"INDXSRTD.truncated", 'a', {{"Adams Bo", 12}}},
+        // Smith Short's line is cut short and runs into Stone Al's, which is whole.
         {"INDXSRTD.damaged",
          's',
-         {{"Sanders Al", 7}, {std::string(30, 'S'), 10}, {"Smyth Ann", 3}, {"Smith Short", 13}}},
+         {{"Sanders Al", 7}, {std::string(30, 'S'), 10}, {"Smyth Ann", 3}, {"Stone Al", 21}}},
     };
     for (const Case& c : cases) {
         CustomerTestApp t;

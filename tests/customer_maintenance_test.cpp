@@ -141,7 +141,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
     EXPECT_EQ(t.app.customers.last_number, 0);
     EXPECT_EQ(read_host_file(t.index_path()), line_of(0, stored("Adams Pools", "Adams Bo", "Y")));
     EXPECT_EQ(read_host_file(t.sorted_path()), read_host_file(t.index_path()));
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
@@ -221,7 +221,7 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
         }
         EXPECT_EQ(std::filesystem::file_size(t.customer_path()), size) << last;
         EXPECT_EQ(t.app.customers.last_number, last) << last;
-        EXPECT_FALSE(t.app.customers.file) << last;
+        EXPECT_FALSE(t.app.customers.file.is_open()) << last;
     }
 }
 
@@ -248,7 +248,7 @@ TEST(AddCustomersTest, FaultAtAnyStepStoresTheCustomerWholeOrNotAtAll) {
         EXPECT_EQ(t.keys.saw(continue_question), added) << step;
         EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question)) << step;
         EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1) << step;
-        EXPECT_FALSE(t.app.customers.file) << step;
+        EXPECT_FALSE(t.app.customers.file.is_open()) << step;
     }
 }
 
@@ -290,7 +290,7 @@ TEST(UpdateCustomerTest, RewritesTheRecordKeepingWhatTheFormDoesNotShowAndSortsA
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
               (std::vector<std::string>{"Baker Cy", "Clark Di", "Zed Al"}));
     EXPECT_EQ(t.app.customers.current_number, 1);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(UpdateCustomerTest, NoOrAQuitWritesNothing) {
@@ -347,7 +347,7 @@ TEST(UpdateCustomerTest, FaultAtAnyStepKeepsTheOtherRecordsAndTheIndexOfAFailedR
             EXPECT_EQ(read_host_file(t.index_path()), t.index) << step;
             EXPECT_TRUE(t.commands.lines().empty()) << step;
         }
-        EXPECT_FALSE(t.app.customers.file) << step;
+        EXPECT_FALSE(t.app.customers.file.is_open()) << step;
     }
 }
 
@@ -368,7 +368,7 @@ TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
     EXPECT_EQ(read_host_file(t.customer_path()), file_of(t.records));
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_EQ(t.app.customers.record.sort_name, "Clark Di");
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 }  // namespace
