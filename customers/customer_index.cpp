@@ -16,7 +16,7 @@ constexpr std::string_view open_failed = "OPEN FOR SORTIN.DAT FAILED";
 constexpr std::string_view being_created = "The Index for the customer file is being created.";
 constexpr std::string_view not_sorted =
     "The customer index could not be sorted;\nchoose Index build for customer file\nso that a "
-    "letter finds every customer.\nPress any key to Continue.";
+    "letter finds every customer.\n\nPress any key to Continue.";
 
 // The length of the file cut back to whole lines; a file without a size is left alone.
 void cut_to_whole_lines(File& file) {

@@ -70,25 +70,21 @@ std::string_view NameEntry::name() const {
     return std::string_view(sort_name.data(), std::find(sort_name.begin(), sort_name.end(), '\0'));
 }
 
-std::optional<std::span<const std::uint8_t>> next_index_line(std::span<const std::uint8_t> bytes,
-                                                             std::size_t& at) {
+std::optional<std::span<const std::uint8_t>> resynchronised_index_line(
+    std::span<const std::uint8_t> bytes, std::size_t& at) {
     const auto is_line_end = [&bytes](std::size_t end) {
         return bytes[end - 2] == '\r' && bytes[end - 1] == '\n';
     };
-    for (;;) {
-        if (at + index_line_size <= bytes.size() && is_line_end(at + index_line_size)) {
-            at += index_line_size;
-            return bytes.subspan(at - index_line_size, index_line_size);
-        }
-        // Out of step: the next CR LF ends the line.
-        std::size_t end = at + 2;
-        while (end <= bytes.size() && !is_line_end(end)) ++end;
-        if (end > bytes.size()) return std::nullopt;
-        const std::size_t start = at;
+    for (std::size_t start = at, end = at + 2; end <= bytes.size(); ++end) {
+        if (!is_line_end(end)) continue;
         at = end;
-        if (end - start >= index_line_size)
+        if (end - start >= index_line_size) {
             return bytes.subspan(end - index_line_size, index_line_size);
+        }
+        start = end;
+        ++end;
     }
+    return std::nullopt;
 }
 
 std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char letter,

@@ -63,12 +63,22 @@ struct NameLists {
 };
 
 // The next whole line of a run of index lines, from at: the 76 bytes there when they end in
-// CR LF, else the 76 bytes that end at the next CR LF, so that a reader of a damaged file
-// (a line cut short, bytes run together) finds its step again. A CR LF with fewer than 76
-// bytes since at ends no whole line and is passed over. at moves past the line; empty when no
-// CR LF follows, at then left where the incomplete rest begins.
-std::optional<std::span<const std::uint8_t>> next_index_line(std::span<const std::uint8_t> bytes,
-                                                             std::size_t& at);
+// CR LF, the way of a sound file. Else the reader is out of step (a line cut short, bytes run
+// together) and finds it again on the line ends: the line is the 76 bytes before the first
+// CR LF that ends 76 bytes or more after the line end before it; a shorter stretch is no
+// line and is passed over. at moves past the line; empty when no line follows, at then left
+// where the incomplete rest begins.
+std::optional<std::span<const std::uint8_t>> resynchronised_index_line(
+    std::span<const std::uint8_t> bytes, std::size_t& at);
+inline std::optional<std::span<const std::uint8_t>> next_index_line(
+    std::span<const std::uint8_t> bytes, std::size_t& at) {
+    const std::size_t end = at + index_line_size;
+    if (end > bytes.size() || bytes[end - 2] != '\r' || bytes[end - 1] != '\n') {
+        return resynchronised_index_line(bytes, at);
+    }
+    at = end;
+    return bytes.subspan(end - index_line_size, index_line_size);
+}
 
 // Adds to the lists the whole lines (as next_index_line finds them) of a run of INDXSRTD
 // bytes whose sort name begins with letter (ASCII letters without regard to case), in file

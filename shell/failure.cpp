@@ -33,7 +33,7 @@ void show_w1000(Popups& popups) {
 bool run_command_or_tell(CommandRunner& commands, Popups& popups, const std::string& command_line,
                          std::string_view meaning) {
     if (commands.run(command_line) == 0) return true;
-    popups.notice_until_key(meaning, {});
+    popups.notice_until_key(meaning, {.width = 44});
     return false;
 }
 

@@ -281,5 +281,44 @@ TEST(CustomerFileTest, FailedRewriteLeavesTheOtherRecordsAsTheyWere) {
     }
 }
 
+// How month end and the reports go through every customer: the file alone, no program context,
+// and a damaged record a status, not a failure box.
+TEST(CustomerFileTest, ReadingEveryRecordInALoopGivesStatusesAndDrawsNothing) {
+    CustomerTestApp t;
+    constexpr std::int32_t count = 1000;
+    constexpr std::int32_t damaged = 613;
+    std::vector<CustomerRecord> records;
+    for (std::int32_t n = 0; n < count; ++n) {
+        records.push_back(customer("Customer " + std::to_string(n)));
+    }
+    records[damaged].fingerprint = 0x4321;
+    write_host_file(t.customer_path(), file_of(records));
+    const std::vector<std::string> screen_before = t.screen.row_texts();
+
+    CustomerFile file(t.files);
+    ASSERT_EQ(file.open(t.app.configuration_texts.customer_file_name, CustomerAccess::update),
+              CustomerFileStatus::ok);
+    ASSERT_EQ(file.last_number(), count - 1);
+    std::vector<std::int32_t> not_read;
+    CustomerRecord record;
+    for (std::int32_t n = 0; n < count; ++n) {
+        const CustomerFileStatus status = file.read(n, record);
+        if (status != CustomerFileStatus::ok) {
+            EXPECT_EQ(status, CustomerFileStatus::wrong_fingerprint) << n;
+            not_read.push_back(n);
+        } else {
+            EXPECT_EQ(record.sort_name, records[n].sort_name) << n;
+        }
+    }
+    EXPECT_EQ(file.read(count, record), CustomerFileStatus::outside_file);
+    file.close();
+    EXPECT_EQ(file.read(0, record), CustomerFileStatus::not_open);
+
+    EXPECT_EQ(not_read, std::vector<std::int32_t>{damaged});
+    EXPECT_EQ(t.screen.row_texts(), screen_before);
+    EXPECT_FALSE(t.popups.notice_shown());
+    EXPECT_TRUE(t.keys.seen().empty()) << "no key was waited for";
+}
+
 }  // namespace
 }  // namespace varn
