@@ -91,20 +91,22 @@ std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char lette
                                  NameLists& lists) {
     const char wanted = ascii_upper(letter);
     std::size_t at = 0;
-    while (lists.count < max_names_per_letter) {
+    std::size_t count = lists.count;
+    while (count < max_names_per_letter) {
         const std::optional<std::span<const std::uint8_t>> line = next_index_line(lines, at);
         if (!line) break;
         if (ascii_upper(static_cast<char>((*line)[sort_name_offset])) != wanted) continue;
         const std::optional<std::int32_t> number = number_of(*line);
         if (!number) continue;
-        NameEntry& entry = lists.entries[lists.count++];
+        NameEntry& entry = lists.entries[count++];
         entry.sort_name.fill('\0');
         const auto name = line->subspan(sort_name_offset, sort_name_width);
         std::copy(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}),
                   entry.sort_name.begin());
         entry.number = *number;
     }
-    lists.entries[lists.count] = NameEntry{};
+    lists.count = count;
+    lists.entries[count] = NameEntry{};
     return at;
 }
 
