@@ -93,8 +93,6 @@ int add_customers(App& app) {
         if (!app.popups.ask_yes_no(store_question)) break;
         trim_customer_fields(customers.record);
         if (append_customer(app) != 0) break;
-        // Right even when the file size cannot be had at the end of the loop.
-        customers.last_number = customers.current_number;
         write_index_line(app);
         ++customers.current_number;
         if (!app.popups.ask_yes_no(continue_question)) break;

@@ -252,5 +252,41 @@ TEST(NameLists, SortNameWithoutNulIsCutToItsWidth) {
     EXPECT_EQ(lists.entries[0].number, 8);
 }
 
+// The lines found in a run of bytes made of pieces: whole lines ('0' to '9' give the line of
+// that customer), and damage spelled out.
+TEST(NextIndexLine, FindsItsStepAgainOnTheLineEnds) {
+    const auto line = [](char n) {
+        const IndexLine built = line_for(n - '0', customer("Smith", "Y", "", ""));
+        return std::string(built.begin(), built.end());
+    };
+    struct Case {
+        std::string bytes;
+        std::string found;  // the customers of the lines found, in order
+        std::size_t rest;   // bytes left after the last line: an incomplete one
+    };
+    const Case cases[] = {
+        {line('0') + line('1'), "01", 0},
+        {line('0') + line('1').substr(0, 40), "0", 40},
+        {line('0') + line('1').substr(0, 40) + line('2'), "02", 0},  // a cut line runs on
+        {line('0') + std::string(76, '\0') + line('2'), "02", 0},    // an empty place runs on
+        {line('0') + "short\r\n" + line('2'), "02", 0},              // a short line is no line
+        {"\r\n\r\n" + line('3'), "3", 0},
+        {std::string(300, 'x') + line('4'), "4", 0},
+        {line('5') + "\r", "5", 1},
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        std::string found;
+        std::size_t at = 0;
+        while (const auto next = next_index_line(bytes, at)) {
+            ASSERT_EQ(next->size(), index_line_size);
+            found += parse_index_line(*next).number_text.back();
+        }
+        EXPECT_EQ(found, c.found) << c.bytes.size();
+        EXPECT_EQ(c.bytes.size() - at, c.rest) << c.found;
+    }
+}
+
 }  // namespace
 }  // namespace varn
