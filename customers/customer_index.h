@@ -85,7 +85,9 @@ class IndexLineReader {
 
     FileServices& files_;
     std::unique_ptr<File> file_{};
-    std::array<std::uint8_t, lines_per_read * index_line_size> buffer_{};
+    // Only the bytes from begin_ to end_ are ever read: left uninitialised, as a lookup is
+    // made on every letter typed.
+    std::array<std::uint8_t, lines_per_read * index_line_size> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     IndexStatus status_ = IndexStatus::ok;

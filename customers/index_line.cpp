@@ -92,7 +92,14 @@ std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char lette
     const char wanted = ascii_upper(letter);
     std::size_t at = 0;
     std::size_t count = lists.count;
+    const std::uint8_t* bytes = lines.data();
     while (count < max_names_per_letter) {
+        // Sound lines of other letters, most of any file, passed over first.
+        while (at + index_line_size <= lines.size() && bytes[at + line_end_offset] == '\r' &&
+               bytes[at + line_end_offset + 1] == '\n' &&
+               ascii_upper(static_cast<char>(bytes[at + sort_name_offset])) != wanted) {
+            at += index_line_size;
+        }
         const std::optional<std::span<const std::uint8_t>> line = next_index_line(lines, at);
         if (!line) break;
         if (ascii_upper(static_cast<char>((*line)[sort_name_offset])) != wanted) continue;
