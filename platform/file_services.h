@@ -92,6 +92,8 @@ class FileReplacement {
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void write(std::string_view bytes);
+    // False once the temporary could not be made or a write to it failed.
+    bool good() const { return file_ != nullptr; }
     // 0, or -1 when any step failed. A failure to flush the folder after the rename leaves the
     // new file in place but still gives -1, since it may not survive a crash. The status of
     // the file services afterwards tells only how the last step went.
