@@ -115,6 +115,41 @@ std::optional<int> key_of_character(char32_t character) {
     return *byte;
 }
 
+std::optional<char32_t> Utf8Reader::take(std::uint8_t byte) {
+    if (missing_ == 0) return begin(byte);
+    if (byte < lowest_ || byte > highest_) {
+        missing_ = 0;
+        return begin(byte);
+    }
+    partial_ = (partial_ << 6) | (byte & 0x3F);
+    lowest_ = 0x80;
+    highest_ = 0xBF;
+    if (--missing_ > 0) return std::nullopt;
+    return partial_;
+}
+
+std::optional<char32_t> Utf8Reader::begin(std::uint8_t byte) {
+    if (byte < 0x80) return byte;
+    lowest_ = 0x80;
+    highest_ = 0xBF;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        missing_ = 1;
+        partial_ = byte & 0x1F;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        missing_ = 2;
+        partial_ = byte & 0x0F;
+        if (byte == 0xE0) lowest_ = 0xA0;   // overlong below U+0800
+        if (byte == 0xED) highest_ = 0x9F;  // surrogates
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        missing_ = 3;
+        partial_ = byte & 0x07;
+        if (byte == 0xF0) lowest_ = 0x90;   // overlong below U+10000
+        if (byte == 0xF4) highest_ = 0x8F;  // beyond U+10FFFF
+    }
+    // Anything else (a continuation byte, 0xC0, 0xC1, 0xF5 to 0xFF) is no character.
+    return std::nullopt;
+}
+
 EscapeReading read_escape(std::string_view following) {
     if (following.empty()) return {key::esc, 0};
     std::size_t length = 0;
@@ -142,8 +177,6 @@ namespace {
 
 constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 using SignalActions = std::array<struct sigaction, std::size(handled_signals)>;
-// More than any key sequence is long.
-constexpr std::size_t escape_read_limit = 16;
 
 // What restore_terminal needs, prepared beforehand so that a signal handler can use it.
 struct RestorePlan {
@@ -285,25 +318,25 @@ class CursesTerminal : public Terminal {
         refresh();
     }
 
+    // Bytes are read one by one and decoded here rather than by curses, which waits for
+    // the rest of a character that never comes after a stray byte.
     int read_key() override {
         for (;;) {
-            wint_t character = 0;
-            const int kind = get_wch(&character);
-            if (kind == ERR) {
+            const int code = getch();
+            if (code == ERR) {
                 if (terminal_hung_up()) terminal_lost();
                 continue;
             }
             std::optional<int> key;
-            if (kind == KEY_CODE_YES) {
-                if (character == KEY_RESIZE) {
+            if (code >= KEY_MIN) {
+                characters_.reset();
+                if (code == KEY_RESIZE) {
                     repaint();
                     return key::resize;
                 }
-                key = key_of_code(static_cast<int>(character));
-            } else if (character == 27) {
-                key = escape();
-            } else {
-                key = key_of_character(character);
+                key = key_of_code(code);
+            } else if (const auto character = characters_.take(static_cast<std::uint8_t>(code))) {
+                key = *character == 27 ? escape() : key_of_character(*character);
             }
             if (key) return *key;
         }
@@ -445,18 +478,13 @@ class CursesTerminal : public Terminal {
         std::string following;
         timeout(0);
         while (following.size() < escape_read_limit) {
-            wint_t character = 0;
-            const int kind = get_wch(&character);
-            if (kind == ERR) break;
-            if (kind == KEY_CODE_YES) {
-                ungetch(static_cast<int>(character));
+            const int code = getch();
+            if (code == ERR) break;
+            if (code >= 0x80) {
+                ungetch(code);
                 break;
             }
-            if (character >= 0x80) {
-                unget_wch(static_cast<wchar_t>(character));
-                break;
-            }
-            following += static_cast<char>(character);
+            following += static_cast<char>(code);
         }
         timeout(-1);
         const EscapeReading reading = read_escape(following);
@@ -474,6 +502,7 @@ class CursesTerminal : public Terminal {
     std::optional<ScreenImage> last_;
     std::optional<CursorShape> shown_shape_;
     bool suspended_ = false;
+    Utf8Reader characters_;
 };
 
 }  // namespace
