@@ -175,7 +175,11 @@ EscapeReading read_escape(std::string_view following) {
 
 namespace {
 
-constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Every signal whose default action ends the program and that it may meet: asked for
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or from a fault (SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, and SIGXFSZ where the file services have not taken it away).
+constexpr int handled_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGXFSZ};
 using SignalActions = std::array<struct sigaction, std::size(handled_signals)>;
 
 // What restore_terminal needs, prepared beforehand so that a signal handler can use it.
@@ -187,31 +191,40 @@ struct RestorePlan {
 };
 RestorePlan plan;
 bool terminal_open = false;
+// The actions the handlers took the place of.
+SignalActions previous_actions{};
 
+// Hands the signal on to the action that was there before (the default one, or a
+// sanitizer's report); it is taken when the handler returns.
 void on_fatal_signal(int signal_number) {
     restore_terminal();
-    std::raise(signal_number);  // the handler was reset: this one takes the default action
+    for (std::size_t i = 0; i < previous_actions.size(); ++i) {
+        if (handled_signals[i] == signal_number)
+            sigaction(signal_number, &previous_actions[i], nullptr);
+    }
+    std::raise(signal_number);
 }
 
 void restore_at_exit() {
     restore_terminal();
 }
 
-void install_signal_handlers(SignalActions& previous) {
+void install_signal_handlers() {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < previous.size(); ++i) {
-        sigaction(handled_signals[i], nullptr, &previous[i]);
-        // A signal the user chose to ignore (nohup) stays ignored.
-        if (previous[i].sa_handler != SIG_IGN) sigaction(handled_signals[i], &action, nullptr);
+    for (std::size_t i = 0; i < previous_actions.size(); ++i) {
+        sigaction(handled_signals[i], nullptr, &previous_actions[i]);
+        // A signal ignored (nohup, or SIGXFSZ by the file services) stays ignored.
+        if (previous_actions[i].sa_handler != SIG_IGN)
+            sigaction(handled_signals[i], &action, nullptr);
     }
 }
 
-void put_back_signal_handlers(const SignalActions& previous) {
-    for (std::size_t i = 0; i < previous.size(); ++i)
-        sigaction(handled_signals[i], &previous[i], nullptr);
+void put_back_signal_handlers() {
+    for (std::size_t i = 0; i < previous_actions.size(); ++i)
+        sigaction(handled_signals[i], &previous_actions[i], nullptr);
 }
 
 // After a failed read: whether the terminal hung up, rather than the read being interrupted.
@@ -276,8 +289,7 @@ int extended_key(const char* name, int spare_code) {
 
 class CursesTerminal : public Terminal {
   public:
-    CursesTerminal(SCREEN* screen, const SignalActions& previous_actions)
-        : screen_(screen), previous_actions_(previous_actions) {
+    explicit CursesTerminal(SCREEN* screen) : screen_(screen) {
         raw();  // Ctrl+C, Ctrl+Z and Ctrl+\ are keys, not signals
         noecho();
         nonl();
@@ -297,7 +309,7 @@ class CursesTerminal : public Terminal {
             endwin();
         }
         delscreen(screen_);
-        put_back_signal_handlers(previous_actions_);
+        put_back_signal_handlers();
         terminal_open = false;
     }
 
@@ -494,7 +506,6 @@ class CursesTerminal : public Terminal {
     }
 
     SCREEN* screen_;
-    SignalActions previous_actions_;
     int colours_ = 0;
     const char* cursor_style_ = nullptr;
     int ctrl_left_ = -1;
@@ -514,18 +525,17 @@ std::unique_ptr<Terminal> open_terminal() {
     if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
 
     // Installed before curses starts, so that curses leaves these signals to us.
-    SignalActions previous{};
-    install_signal_handlers(previous);
+    install_signal_handlers();
     use_utf8_characters();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        put_back_signal_handlers(previous);
+        put_back_signal_handlers();
         return nullptr;
     }
     prepare_reset();
     plan.active = 1;
     terminal_open = true;
-    return std::make_unique<CursesTerminal>(screen, previous);
+    return std::make_unique<CursesTerminal>(screen);
 }
 
 void restore_terminal() {

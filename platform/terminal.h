@@ -43,8 +43,9 @@ class Terminal {
 };
 
 // Takes over the terminal on standard input and output. The user's terminal is put back as
-// it was when the object ends and on every other way out: exit, restore_terminal, and SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT or SIGABRT, which then end the program with their default action.
+// it was when the object ends and on every other way out: exit, restore_terminal, and every
+// signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGXFSZ), which then goes on to the action it had before.
 // Ctrl+C is an ordinary key, so the keyboard cannot stop the program halfway through writing
 // a record. Null when there is no terminal to take, or one is already open.
 std::unique_ptr<Terminal> open_terminal();
