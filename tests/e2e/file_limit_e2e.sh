@@ -47,10 +47,7 @@ wait_for "An I/O error occurred when I attempted to update the Customer file."
     fail "CUSTOMER.DAT is not two whole records"
 
 kill -ILL "$(cat "$WORK/program.pid")"
-for _ in $(seq 50); do
-    [ -s "$WORK/modes.after" ] && break
-    sleep 0.1
-done
+wait_file "$WORK/modes.after"
 [ "$(cat "$WORK/program.status")" = 132 ] || fail "SIGILL gave $(cat "$WORK/program.status")"
 cmp -s "$WORK/modes.before" "$WORK/modes.after" || fail "terminal modes not put back after SIGILL"
 echo "file limit e2e passed"

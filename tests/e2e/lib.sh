@@ -63,3 +63,12 @@ wait_exit() {
     done
     fail "program did not end"
 }
+
+# wait_file FILE: waits up to 5 s until FILE is there and not empty.
+wait_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1"
+}

@@ -80,10 +80,7 @@ wait_for "MAIN MENU (PF1 HELP)."
 
 # SIGTERM ends the program with the terminal as it was.
 kill -TERM "$(cat "$WORK/program.pid")"
-for _ in $(seq 50); do
-    [ -s "$WORK/modes.txt" ] && break
-    sleep 0.1
-done
+wait_file "$WORK/modes.txt"
 [ "$(cat "$WORK/program.status")" = 143 ] || fail "SIGTERM gave $(cat "$WORK/program.status")"
 cooked "$WORK/modes.txt" || fail "modes not put back after SIGTERM"
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the program's screen after SIGTERM"
