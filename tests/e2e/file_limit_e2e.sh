@@ -1,7 +1,7 @@
 # The real program under a file-size limit: the add that would grow CUSTOMER.DAT beyond it
-# shows E1007 instead of ending the program, and the program goes on; a fault signal that
-# ends it (SIGILL, which the sanitizers leave alone) leaves the user's terminal modes as they
-# were.
+# shows E1007 instead of ending the program, and the program goes on; its normal end, and a
+# fault signal that ends it (SIGILL, which the sanitizers leave alone), leave the user's
+# terminal modes as they were.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -46,6 +46,22 @@ wait_for "An I/O error occurred when I attempted to update the Customer file."
 [ "$(stat -c %s "$WORK/\$\$DATA/CUSTOMER.DAT")" = 1024 ] ||
     fail "CUSTOMER.DAT is not two whole records"
 
+# A normal end after it leaves the terminal as it was.
+send Escape
+wait_for "CUSTOMER MENU"
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send q
+answer "Do you wish to leave the BILLING program?" Enter
+wait_file "$WORK/modes.after"
+[ "$(cat "$WORK/program.status")" = 0 ] || fail "normal end gave $(cat "$WORK/program.status")"
+cmp -s "$WORK/modes.before" "$WORK/modes.after" || fail "terminal modes not put back at the end"
+tmux -L "$SOCKET" kill-session -t e2e
+
+# So does a fault signal.
+rm -f "$WORK/modes.after" "$WORK/program.status"
+start_program "$DATE" sh run.sh
+wait_for "MAIN MENU (PF1 HELP)."
 kill -ILL "$(cat "$WORK/program.pid")"
 wait_file "$WORK/modes.after"
 [ "$(cat "$WORK/program.status")" = 132 ] || fail "SIGILL gave $(cat "$WORK/program.status")"
