@@ -45,16 +45,20 @@ class Runs {
 
     // A new run to write; nullptr when it cannot be made.
     std::unique_ptr<File> make(std::string& name) {
-        name = run_name(work_name_, made_.size());
+        name = run_name(work_name_, numbered_++);
         made_.push_back(name);
         return files_.open(name, OpenMode::create);
     }
-    void drop(const std::string& name) { files_.remove(name); }
+    void drop(const std::string& name) {
+        files_.remove(name);
+        std::erase(made_, name);
+    }
 
   private:
     FileServices& files_;
     std::string work_name_;
-    std::vector<std::string> made_;
+    std::size_t numbered_ = 0;
+    std::vector<std::string> made_;  // those not yet dropped
 };
 
 // Writes a run through a buffer; false at the end when any write failed.
