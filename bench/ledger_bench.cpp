@@ -2,7 +2,7 @@
 // history file, the measured one's holding twelve months: one customer's current month opened
 // (record, opening balance from the history, the working set) and its ledger form drawn; and a
 // ledger of 100 entries saved by safe replacement beside the bare write, flush and rename of the
-// same bytes.
+// same bytes, with and without the flush of the folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,8 +83,14 @@ struct Fixture : bench::BenchApp {
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
         bench::write_bench_file(data + "/93" + digits + ".HIS", bytes_of(history));
         bench::write_bench_file(data + "/" + digits + ".CUR", bytes_of(month(2, balance)));
-        // What was written reaches the disk now, not inside the first flush measured.
+        // What was written reaches the disk now, not inside the first flush measured; and the
+        // first replacements in a folder just filled, which cost the file system extra work,
+        // are done before timing, whichever benchmark comes first.
         ::sync();
+        for (int warm_up = 0; warm_up < 30; ++warm_up) {
+            replace_file(*files, current_account_file_name("C:\\$$DATA\\", measured_customer),
+                         bytes_of(month(2, balance)));
+        }
         app.history_year = "93";
     }
 };
@@ -138,7 +144,10 @@ void save_hundred_entries(benchmark::State& state) {
 }
 
 // The same 6,200 bytes written to a temporary, flushed, closed and renamed over the file.
+// The floor of a save: the same bytes written, flushed and renamed over the file; with
+// sync_folder also the folder flushed, as a safe replacement does so the rename survives a crash.
 void bare_write_flush_rename(benchmark::State& state) {
+    const bool sync_folder = state.range(0) != 0;
     FileServices& files = *fixture().files;
     const std::string name = current_account_file_name("C:\\$$DATA\\", measured_customer);
     const std::string temporary = name + ".tmp";
@@ -150,7 +159,8 @@ void bare_write_flush_rename(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<File> file = files.open(temporary, OpenMode::create);
         if (!file || file->write(bytes.data(), bytes.size()) != static_cast<long>(bytes.size()) ||
-            file->flush() != 0 || file->close() != 0 || files.rename(temporary, name) != 0) {
+            file->flush() != 0 || file->close() != 0 || files.rename(temporary, name) != 0 ||
+            (sync_folder && files.sync_directory(name) != 0)) {
             state.SkipWithError("bare write");
         }
     }
@@ -159,7 +169,13 @@ void bare_write_flush_rename(benchmark::State& state) {
 BENCHMARK(open_current_month_ledger)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // One after the other in the same run, so both see the disk in the same state.
 BENCHMARK(save_hundred_entries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
-BENCHMARK(bare_write_flush_rename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(bare_write_flush_rename)
+    ->ArgName("sync_folder")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 }  // namespace
 
