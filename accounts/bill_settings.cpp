@@ -24,11 +24,13 @@ constexpr std::array<std::string_view, 13> month_suffixes = {
 constexpr int december = 11;
 
 constexpr Placement message_place{.row = 6, .column = 4, .frame = FrameStyle::form};
+// 69 columns, not 70: the form frame's marker column and its right side then stay on the
+// screen.
 constexpr Placement options_place{.row = 7,
                                   .column = 7,
                                   .frame = FrameStyle::form,
                                   .height = 8,
-                                  .width = 70,
+                                  .width = 69,
                                   .title = "Billing data required to print bills"};
 
 }  // namespace
