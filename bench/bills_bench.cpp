@@ -31,6 +31,7 @@
 #include "screen/text_screen.h"
 #include "shell/app.h"
 #include "shell/configuration.h"
+#include "shell/customizer.h"
 
 namespace {
 
@@ -104,16 +105,7 @@ struct Fixture {
         }
         customer_file.close();
 
-        app.configuration.business_name = "Acme Pool Care";
-        app.configuration.business_street1 = "123 Main Street";
-        app.configuration.business_city = "Springfield";
-        app.configuration.business_state = "IL";
-        app.configuration.business_zip = "62701";
-        app.configuration.business_telephone = "(217) 555-0100";
-        app.configuration.service_message = "Pool Care";
-        app.configuration.due_day = "15";
-        app.configuration.diskette_drive = "A";
-        app.configuration.before_after = "A";
+        app.configuration = sample_configuration();
         app.configuration.data_path = data_path;
         app.configuration_texts = build_configuration_texts(app.configuration);
         app.dates = date_parts(clock);
@@ -163,6 +155,7 @@ void bills_run(benchmark::State& state) {
     if (f.last_current_size() != 4 * account_entry_size) state.SkipWithError("not posted");
     if (f.printed() < static_cast<std::uintmax_t>(f.customers) * 700)
         state.SkipWithError("not printed");
+    state.counters["bill_bytes"] = static_cast<double>(f.printed()) / f.customers;
     state.counters["peak_rss_mb"] = peak_resident_mb();
 }
 
@@ -172,7 +165,7 @@ void bills_run(benchmark::State& state) {
 void bare_io_floor(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     FileServices& files = *f.files;
-    const std::string bill(739, 'x');  // as long as a bill of the run
+    const std::string bill(762, 'x');  // as long as a bill of the run (bill_bytes)
     const AccountEntryImage posted =
         encode_entry({.date = "03/15/93", .description = "Monthly Pool Care for MAR"});
     std::vector<char> buffer(4096);

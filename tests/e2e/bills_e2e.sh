@@ -11,40 +11,6 @@ PRINTS="$WORK/printed/"
 mkdir "$PRINTS"
 export VARN_PRINTER="$PRINTS"
 
-le32() {
-    n=$1
-    [ "$n" -lt 0 ] && n=$((n + 4294967296))
-    for shift in 0 8 16 24; do
-        printf "\\$(printf %03o $(((n >> shift) & 255)))"
-    done
-}
-
-text() {
-    printf '%s' "$1"
-    head -c $(($2 + 1 - ${#1})) /dev/zero
-}
-
-# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
-entry() {
-    printf '\0'
-    text "$1" 8
-    text "$2" 35
-    le32 "$3"
-    le32 "$4"
-    le32 "$5"
-    text "$6" 1
-    printf '\064\022'
-}
-
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
-# printed_has JOB TEXT: the print job holds the bytes of TEXT (printf escapes allowed).
-printed_has() {
-    grep -qF -- "$(printf "$2")" "$1" || fail "$1 does not hold: $2"
-}
-
 start_program "$DATE" "$PROGRAM"
 wait_for "Program to Initialize Various Program Data Fields"
 send Escape
@@ -55,19 +21,18 @@ send c
 wait_for "CUSTOMER MENU"
 send a
 wait_for "Customer Number      0"
-# Two customers at 45.00 a month; the first with a second street line.
-send "John Smith" Enter "smith john" Enter Y Enter "42 Elm Street" Enter Enter "Springfield" \
-    Enter IL Enter 62704 Enter Enter Enter Enter 4 5 0 0 Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
+# add_customer NAME SORT STREET ZIP: one customer in Springfield, IL at 45.00 a month.
+add_customer() {
+    send "$1" Enter "$2" Enter Y Enter "$3" Enter Enter Springfield Enter IL Enter "$4" \
+        Enter Enter Enter Enter 4 5 0 0 Escape
+    wait_for "Should the data base be updated with"
+    send Enter
+    wait_for "Do you want to continue adding customer"
+}
+add_customer "John Smith" "smith john" "42 Elm Street" 62704
 send Enter
 wait_for "Customer Number      1"
-send "Mary Jones" Enter "jones mary" Enter Y Enter "7 Oak Road" Enter Enter "Springfield" \
-    Enter IL Enter 62701 Enter Enter Enter Enter 4 5 0 0 Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
+add_customer "Mary Jones" "jones mary" "7 Oak Road" 62701
 send Escape
 wait_for "CUSTOMER MENU"
 send Escape
