@@ -42,9 +42,8 @@ wait_for "MAIN MENU (PF1 HELP)."
 entry 02/28/93 "Monthly Pool Service Fee for FEB" 1000 0 1000 N >"$DATA/93000000.HIS"
 entry 03/02/93 Payment 0 1000 0 N >"$DATA/000000.CUR"
 
-# print_bills KEYS...: the Bills entry up to the closing message, with the keys of the
-# options form.
-print_bills() {
+# open_bill_options: the Bills entry up to its options form, without a message.
+open_bill_options() {
     send p
     wait_for "PRINT MENU"
     send b
@@ -55,6 +54,11 @@ print_bills() {
     wait_for "Do you wish to add a message this month ?"
     send Escape
     wait_for "Billing data required to print bills"
+}
+
+# print_bills KEYS...: a run up to the closing message, with the keys of the options form.
+print_bills() {
+    open_bill_options
     wait_for "April 15, 1993"
     send "$@"
     wait_for "finished aligning"
@@ -116,16 +120,7 @@ same_bytes "$DATA/000000.CUR" "$WORK/000000.CUR" "000000.CUR after the second ru
 same_bytes "$DATA/000001.CUR" "$WORK/000001.CUR" "000001.CUR after the second run"
 
 # NONE prints nothing.
-send p
-wait_for "PRINT MENU"
-send b
-wait_for "Please insert formatted"
-send x
-wait_for "Current Account Backup"
-send x
-wait_for "Do you wish to add a message this month ?"
-send Escape
-wait_for "Billing data required to print bills"
+open_bill_options
 send N O N E Escape
 wait_for "PRINT MENU"
 [ ! -e "$PRINTS/job-000003.prn" ] || fail "NONE printed a job"
