@@ -17,6 +17,7 @@
 
 #include "accounts/account_entry.h"
 #include "accounts/bills.h"
+#include "accounts/invoice_number.h"
 #include "accounts/ledger_files.h"
 #include "bench/bench_app.h"
 #include "customers/customer_record.h"
@@ -87,6 +88,11 @@ struct Fixture : bench::BenchApp {
                  {.date = "03/10/93", .description = "Payment", .paid = 2500, .due = 2120}});
         }
         customer_file.close();
+        // Where a run of an earlier month left it: every name the run opens is there.
+        const InvoiceNumberImage last = encode_invoice_number(invoice_number_record(12345));
+        bench::write_bench_file(
+            data_folder + "/INVOCNUM.DAT",
+            std::string_view(reinterpret_cast<const char*>(last.data()), last.size()));
         billing.configuration = sample_configuration();
         billing.configuration.data_path = data_path;
         billing.configuration_texts = build_configuration_texts(billing.configuration);
