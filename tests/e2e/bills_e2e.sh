@@ -11,12 +11,7 @@ PRINTS="$WORK/printed/"
 mkdir "$PRINTS"
 export VARN_PRINTER="$PRINTS"
 
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
 send c
 wait_for "CUSTOMER MENU"
 send a

@@ -59,12 +59,7 @@ answer() {
 }
 
 # The first run writes the sample configuration; start-up makes the data directory.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
 [ -f "$DATA/CUSTOMER.DAT" ] || fail "start-up made no CUSTOMER.DAT"
 [ ! -s "$DATA/CUSTOMER.DAT" ] || fail "CUSTOMER.DAT of a new installation is not empty"
 

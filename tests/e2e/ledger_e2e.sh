@@ -19,12 +19,7 @@ shows() {
 }
 
 # The first run writes the sample configuration; one customer is added.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
 send c
 wait_for "CUSTOMER MENU"
 send a

@@ -106,3 +106,14 @@ wait_file() {
     done
     fail "no $1"
 }
+
+# first_run DATE PROGRAM [ARGS...]: start_program in a new folder, where the customizer comes
+# first; its sample configuration is kept, and the main menu is up.
+first_run() {
+    start_program "$@"
+    wait_for "Program to Initialize Various Program Data Fields"
+    send Escape
+    wait_for "Business Name:"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
