@@ -4,6 +4,7 @@
 // data path C:\$$DATA\ made. The folder is removed at the end.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,8 +24,13 @@
 
 namespace varn::bench {
 
+// Inside VARN_BENCH_FOLDER when set (a tmpfs, say, where syncs and new files cost little),
+// else the system's temporary folder.
 inline std::string make_bench_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varn-bench-XXXXXX").string();
+    const char* chosen = std::getenv("VARN_BENCH_FOLDER");
+    const std::filesystem::path base =
+        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "varn-bench-XXXXXX").string();
     return ::mkdtemp(pattern.data());
 }
 

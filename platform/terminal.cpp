@@ -364,6 +364,19 @@ class CursesTerminal : public Terminal {
         }
     }
 
+    bool key_waiting() override {
+        timeout(0);
+        wint_t character = 0;
+        const int kind = get_wch(&character);
+        timeout(-1);
+        if (kind == ERR) return false;
+        if (kind == KEY_CODE_YES)
+            ungetch(static_cast<int>(character));
+        else
+            unget_wch(static_cast<wchar_t>(character));
+        return true;
+    }
+
     void beep() override { ::beep(); }
 
     void suspend() override {

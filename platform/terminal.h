@@ -36,6 +36,8 @@ class Terminal {
     // saying so (size_message.h), and keys typed while it shows are dropped. When the terminal
     // goes away the program ends as on a hangup.
     virtual int read_key() = 0;
+    // Whether a key is waiting to be read; never waits.
+    virtual bool key_waiting() = 0;
     virtual void beep() = 0;
     // Hands the terminal to an outside program with the user's modes, and takes it back with
     // everything repainted. While it is away, show only keeps the image for resume.

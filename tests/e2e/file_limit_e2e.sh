@@ -22,12 +22,7 @@ answer() {
     wait_gone "$1"
 }
 
-start_program "$DATE" sh run.sh
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" sh run.sh
 send c
 wait_for "CUSTOMER MENU"
 send a

@@ -10,33 +10,6 @@ DATA="$WORK/\$\$DATA"
 EXPECTED="$WORK/expected"
 mkdir "$EXPECTED"
 
-# le32 N: the four little-endian bytes of a signed 32-bit number.
-le32() {
-    n=$1
-    [ "$n" -lt 0 ] && n=$((n + 4294967296))
-    for shift in 0 8 16 24; do
-        printf "\\$(printf %03o $(((n >> shift) & 255)))"
-    done
-}
-
-# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
-text() {
-    printf '%s' "$1"
-    head -c $(($2 + 1 - ${#1})) /dev/zero
-}
-
-# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
-entry() {
-    printf '\0'
-    text "$1" 8
-    text "$2" 35
-    le32 "$3"
-    le32 "$4"
-    le32 "$5"
-    text "$6" 1
-    printf '\064\022'
-}
-
 # A description typed over the 35 blanks of an empty line keeps them after it.
 typed() { printf '%-35s' "$1"; }
 
@@ -45,17 +18,8 @@ shows() {
     screen_text | grep -q -- "$1" || fail "$2 is not shown"
 }
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
 # The first run writes the sample configuration; one customer is added.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
 send c
 wait_for "CUSTOMER MENU"
 send a

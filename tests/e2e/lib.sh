@@ -66,6 +66,38 @@ wait_exit() {
     fail "program did not end"
 }
 
+# le32 N: the four little-endian bytes of a signed 32-bit number.
+le32() {
+    n=$1
+    [ "$n" -lt 0 ] && n=$((n + 4294967296))
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $(((n >> shift) & 255)))"
+    done
+}
+
+# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
+text() {
+    printf '%s' "$1"
+    head -c $(($2 + 1 - ${#1})) /dev/zero
+}
+
+# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
+entry() {
+    printf '\0'
+    text "$1" 8
+    text "$2" 35
+    le32 "$3"
+    le32 "$4"
+    le32 "$5"
+    text "$6" 1
+    printf '\064\022'
+}
+
+# same_bytes FILE EXPECTED WHAT: the two files hold the same bytes, or WHAT differs.
+same_bytes() {
+    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
+}
+
 # wait_file FILE: waits up to 5 s until FILE is there and not empty.
 wait_file() {
     for _ in $(seq 50); do
@@ -73,4 +105,15 @@ wait_file() {
         sleep 0.1
     done
     fail "no $1"
+}
+
+# first_run DATE PROGRAM [ARGS...]: start_program in a new folder, where the customizer comes
+# first; its sample configuration is kept, and the main menu is up.
+first_run() {
+    start_program "$@"
+    wait_for "Program to Initialize Various Program Data Fields"
+    send Escape
+    wait_for "Business Name:"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
 }
