@@ -6,6 +6,7 @@
 #include "accounts/history_view.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "reports/labels.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -69,7 +70,7 @@ MenuList build_menu_tree(App& app) {
         end_of_list("ACCOUNTS MENU (PF1 HELP)", 3),
     };
     MenuList print = {
-        entry("Labels", narrow, "Print Mailing Lables", waiting),
+        entry("Labels", narrow, "Print Mailing Lables", [&app] { return print_labels(app); }),
         entry("Bills", narrow, "Print Customer(s) Bills", waiting),
         entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
         entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
