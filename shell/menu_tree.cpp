@@ -6,6 +6,7 @@
 #include "accounts/history_view.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "reports/customer_report.h"
 #include "reports/labels.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
@@ -74,7 +75,8 @@ MenuList build_menu_tree(App& app) {
         entry("Bills", narrow, "Print Customer(s) Bills", waiting),
         entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
         entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
-        entry("Customer report", narrow, "Sorted list of Customers", waiting),
+        entry("Customer report", narrow, "Sorted list of Customers",
+              [&app] { return print_customer_report(app); }),
         entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
         quit(narrow, "Leave the print menu"),
         end_of_list("PRINT MENU (PF1 HELP)", 4),
