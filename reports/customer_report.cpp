@@ -51,8 +51,7 @@ std::string list_title(std::string_view kind) {
     return title;
 }
 
-void print_list_page_head(PageDriver& pages, const std::string& title,
-                          const CustomerListHead& head) {
+void print_list_page_head(PageDriver& pages, const std::string& title, const ReportHead& head) {
     print_report_page_head(pages.printer(), head.heading);
     pages.print("\n\r%s %.*s Page %d\n\r\n", title.c_str(), static_cast<int>(head.today.size()),
                 head.today.data(), pages.page());
@@ -98,7 +97,7 @@ SplitResult split_by_active(File& sorted, File& active, File& inactive) {
 }
 
 void print_customer_list(Printer& printer, File& lines, std::string_view kind,
-                         const CustomerListHead& head) {
+                         const ReportHead& head) {
     const std::string title = list_title(kind);
     PageDriver pages(printer, {.limit = customers_per_page});
     pages.on_page_full([&](PageDriver& full) {

@@ -20,15 +20,9 @@ enum class SplitResult { done, write_failed };
 // inactive, in order; any other line goes nowhere. Stops at the first failed write.
 SplitResult split_by_active(File& sorted, File& active, File& inactive);
 
-// What heads every page of the report.
-struct CustomerListHead {
-    const ReportHeading& heading;
-    std::string_view today;  // "03/15/93"
-};
-
 // One list, kind "Inactive" or "Active", from the open file of index lines.
 void print_customer_list(Printer& printer, File& lines, std::string_view kind,
-                         const CustomerListHead& head);
+                         const ReportHead& head);
 
 // The menu action.
 MenuOutcome print_customer_report(App& app);

@@ -8,6 +8,7 @@
 #include "customers/customer_maintenance.h"
 #include "reports/customer_report.h"
 #include "reports/labels.h"
+#include "reports/maintainer_report.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -73,7 +74,8 @@ MenuList build_menu_tree(App& app) {
     MenuList print = {
         entry("Labels", narrow, "Print Mailing Lables", [&app] { return print_labels(app); }),
         entry("Bills", narrow, "Print Customer(s) Bills", waiting),
-        entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
+        entry("Maintainer report", narrow, "Maintainer/Customer report",
+              [&app] { return print_maintainer_report(app); }),
         entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
         entry("Customer report", narrow, "Sorted list of Customers",
               [&app] { return print_customer_report(app); }),
