@@ -155,7 +155,7 @@ TEST(CurrentMonthAction, PostsWhatIsTypedWithItsTaxAfterTheOpeningBalance) {
         tax("03/01/93", 300, 7800), entry("03/10/93", padded("Payment"), 0, 7500, 300)};
     EXPECT_EQ(testing::read_host_file(t.host("000000.CUR")), testing::ledger_bytes(expected));
     EXPECT_FALSE(std::filesystem::exists(t.host("000001.CUR")));
-    EXPECT_EQ(t.app.customers.file, nullptr);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(CurrentMonthAction, AVisitWithoutAnEntryLeavesAnEmptyFile) {

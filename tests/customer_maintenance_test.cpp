@@ -142,7 +142,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
     EXPECT_EQ(t.app.customers.last_number, 0);
     EXPECT_EQ(read_host_file(t.index_path()), line_of(0, stored("Adams Pools", "Adams Bo", "Y")));
     EXPECT_EQ(read_host_file(t.sorted_path()), read_host_file(t.index_path()));
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
@@ -197,16 +197,16 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
 TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
     // The last number that can be added is offered; after it the notice comes instead of the
     // form, and nothing is written.
-    for (const std::int32_t last : {kLargestCustomerNumber - 1, kLargestCustomerNumber}) {
+    for (const std::int32_t last : {largest_customer_number - 1, largest_customer_number}) {
         CustomerTestApp t;
-        const auto size = (last + 1) * std::uintmax_t{kCustomerRecordSize};
+        const auto size = (last + 1) * std::uintmax_t{customer_record_size};
         write_host_file(t.customer_path(), "");
         std::filesystem::resize_file(t.customer_path(), size);
         t.keys.press({key::esc, key::esc});
 
         EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
-        const bool full = last == kLargestCustomerNumber;
+        const bool full = last == largest_customer_number;
         EXPECT_EQ(t.keys.saw("Customer Number 999999"), !full) << last;
         ASSERT_EQ(t.keys.saw("The customer file is full!"), full) << last;
         if (full) {
@@ -222,7 +222,7 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
         }
         EXPECT_EQ(std::filesystem::file_size(t.customer_path()), size) << last;
         EXPECT_EQ(t.app.customers.last_number, last) << last;
-        EXPECT_FALSE(t.app.customers.file) << last;
+        EXPECT_FALSE(t.app.customers.file.is_open()) << last;
     }
 }
 
@@ -249,7 +249,7 @@ TEST(AddCustomersTest, FaultAtAnyStepStoresTheCustomerWholeOrNotAtAll) {
             EXPECT_EQ(t.keys.saw(continue_question), added);
             EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question));
             EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1);
-            EXPECT_FALSE(t.app.customers.file);
+            EXPECT_FALSE(t.app.customers.file.is_open());
         });
     EXPECT_GT(steps, 5);
 }
@@ -287,12 +287,12 @@ TEST(UpdateCustomerTest, RewritesTheRecordKeepingWhatTheFormDoesNotShowAndSortsA
     changed.sort_name = "Zed Al";
     const std::string file = read_host_file(t.customer_path());
     EXPECT_EQ(file, file_of({t.records[0], changed, t.records[2]}));
-    EXPECT_EQ(read_host_file(t.index_path()).substr(kIndexLineSize, kIndexLineSize),
+    EXPECT_EQ(read_host_file(t.index_path()).substr(index_line_size, index_line_size),
               line_of(1, changed));
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
               (std::vector<std::string>{"Baker Cy", "Clark Di", "Zed Al"}));
     EXPECT_EQ(t.app.customers.current_number, 1);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(UpdateCustomerTest, NoOrAQuitWritesNothing) {
@@ -349,7 +349,7 @@ TEST(UpdateCustomerTest, FaultAtAnyStepKeepsTheOtherRecordsAndTheIndexOfAFailedR
                 EXPECT_EQ(read_host_file(t.index_path()), t.index);
                 EXPECT_TRUE(t.commands.lines().empty());
             }
-            EXPECT_FALSE(t.app.customers.file);
+            EXPECT_FALSE(t.app.customers.file.is_open());
         });
     EXPECT_GT(steps, 5);
 }
@@ -371,7 +371,7 @@ TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
     EXPECT_EQ(read_host_file(t.customer_path()), file_of(t.records));
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_EQ(t.app.customers.record.sort_name, "Clark Di");
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 }  // namespace
