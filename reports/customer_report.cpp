@@ -8,7 +8,6 @@
 #include "common/text.h"
 #include "customers/index_line.h"
 #include "reports/customer_choice.h"
-#include "reports/index_line_reader.h"
 #include "shell/app.h"
 #include "shell/failure.h"
 
@@ -59,44 +58,61 @@ void print_list_page_head(PageDriver& pages, const std::string& title, const Rep
     pages.write(column_heads);
 }
 
-void print_customer_line(PageDriver& pages, const std::uint8_t* line) {
-    const IndexEntry entry = parse_index_line({line, kIndexLineSize});
+void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
+    const IndexEntry entry = parse_index_line(line);
     const std::string active = entry.active == '\0' ? "" : std::string(1, entry.active);
     pages.print("%-10s\t%s\t     %s\t%s \t%s\n\r", entry.number_text.c_str(),
                 entry.sort_name.c_str(), active.c_str(), entry.stop_date.c_str(),
                 entry.telephone.c_str());
 }
 
-bool write_line(File& file, const std::uint8_t* line) {
-    return file.write(line, kIndexLineSize) == static_cast<long>(kIndexLineSize);
+bool write_line(File& file, std::span<const std::uint8_t> line) {
+    return file.write(line.data(), line.size()) == static_cast<long>(line.size());
 }
 
 // Opens a split list again and prints it; false when it cannot be opened.
 bool print_list_file(App& app, const WorkFile& file, std::string_view kind) {
-    std::unique_ptr<File> lines = app.files.open(file.name, OpenMode::read);
-    if (!lines) {
+    IndexLineReader lines(app.files);
+    if (lines.open(file.name) != IndexStatus::ok) {
         tell_not_opened(app.popups, file);
         return false;
     }
-    print_customer_list(app.printer, *lines, kind,
+    print_customer_list(app.printer, lines, kind,
                         {.heading = app.configuration_texts.heading, .today = app.dates.today});
-    lines->close();
     return true;
+}
+
+// SORTOUT.DAT split into the two lists; false when the report ends there, told.
+bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile& active_file,
+                        const WorkFile& inactive_file) {
+    IndexLineReader sorted(app.files);
+    if (sorted.open(sorted_name) != IndexStatus::ok) {
+        report_failure(app.popups, messages::e1016);
+        return false;
+    }
+    std::unique_ptr<File> inactive = create_work_file(app, inactive_file);
+    std::unique_ptr<File> active = inactive ? create_work_file(app, active_file) : nullptr;
+    const bool created = active != nullptr;
+    if (created && split_by_active(sorted, *active, *inactive) == SplitResult::write_failed) {
+        app.popups.notice_until_key(write_failed_notice, {});
+    }
+    close(active);
+    close(inactive);
+    return created;
 }
 
 }  // namespace
 
-SplitResult split_by_active(File& sorted, File& active, File& inactive) {
-    IndexLineReader lines(sorted);
-    while (const std::uint8_t* line = lines.next()) {
-        const char flag = ascii_upper(static_cast<char>(line[44]));
+SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
+    const bool whole = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
+        const char flag = ascii_upper(parse_index_line(line).active);
         File* to = flag == 'Y' ? &active : flag == 'N' ? &inactive : nullptr;
-        if (to != nullptr && !write_line(*to, line)) return SplitResult::write_failed;
-    }
-    return SplitResult::done;
+        return to == nullptr || write_line(*to, line);
+    });
+    return whole ? SplitResult::done : SplitResult::write_failed;
 }
 
-void print_customer_list(Printer& printer, File& lines, std::string_view kind,
+void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,
                          const ReportHead& head) {
     const std::string title = list_title(kind);
     PageDriver pages(printer, {.limit = customers_per_page});
@@ -107,11 +123,11 @@ void print_customer_list(Printer& printer, File& lines, std::string_view kind,
         print_list_page_head(full, title, head);
     });
     print_list_page_head(pages, title, head);
-    IndexLineReader reader(lines);
-    while (const std::uint8_t* line = reader.next()) {
+    for_each_index_line(lines, [&](std::span<const std::uint8_t> line) {
         print_customer_line(pages, line);
         pages.count_line();
-    }
+        return true;
+    });
     pages.write("\f");
 }
 
@@ -124,24 +140,9 @@ MenuOutcome print_customer_report(App& app) {
                      "  ");
     app.popups.notice(please_wait, please_wait_place);
 
-    std::unique_ptr<File> sorted = app.files.open(sorted_name, OpenMode::read);
-    if (!sorted) {
-        report_failure(app.popups, messages::e1016);
+    if (!split_sorted_index(app, sorted_name, active_file, inactive_file)) {
         return MenuOutcome::stay;
     }
-    std::unique_ptr<File> inactive = create_work_file(app, inactive_file);
-    std::unique_ptr<File> active = inactive ? create_work_file(app, active_file) : nullptr;
-    if (!active) {
-        close(sorted);
-        close(inactive);
-        return MenuOutcome::stay;
-    }
-    if (split_by_active(*sorted, *active, *inactive) == SplitResult::write_failed) {
-        app.popups.notice_until_key(write_failed_notice, {});
-    }
-    close(sorted);
-    close(active);
-    close(inactive);
     app.popups.remove_notice();
 
     const CustomerChoice choice = choose_customers(app.popups);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/page_head.h"
+#include "customers/customer_index.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "screen/menu.h"
@@ -18,10 +19,10 @@ enum class SplitResult { done, write_failed };
 
 // The lines of the sorted index whose active character is y or Y to active, n or N to
 // inactive, in order; any other line goes nowhere. Stops at the first failed write.
-SplitResult split_by_active(File& sorted, File& active, File& inactive);
+SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive);
 
 // One list, kind "Inactive" or "Active", from the open file of index lines.
-void print_customer_list(Printer& printer, File& lines, std::string_view kind,
+void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,
                          const ReportHead& head);
 
 // The menu action.

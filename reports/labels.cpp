@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 #include <limits>
-#include <memory>
+#include <span>
 #include <string>
 
 #include "common/printer_codes.h"
 #include "common/text.h"
 #include "customers/customer_file.h"
-#include "customers/customer_index.h"
-#include "reports/index_line_reader.h"
 #include "shell/app.h"
 
 namespace varn {
@@ -63,33 +61,32 @@ void print_label(PageDriver& pages, const CustomerRecord& record) {
     pages.write("\f");
 }
 
-void print_wanted_labels(App& app, File& index, CustomerChoice choice, PageDriver& pages) {
+void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice,
+                         PageDriver& pages) {
     CustomerState& customers = app.customers;
-    IndexLineReader lines(index);
-    while (const std::uint8_t* line = lines.next()) {
-        const IndexEntry entry = parse_index_line({line, kIndexLineSize});
-        customers.current_number = line_customer_number(entry.number_text);
-        if (read_customer(app) != 0) break;
+    for_each_index_line(index, [&](std::span<const std::uint8_t> line) {
+        customers.current_number = line_customer_number(parse_index_line(line).number_text);
+        if (read_customer(app) != 0) return false;
         trim_trailing_blanks(customers.record.state);
         if (label_wanted(choice, customers.record.active)) print_label(pages, customers.record);
-    }
+        return true;
+    });
 }
 
 MenuOutcome print_labels(App& app) {
     build_customer_index(app);
     open_customer_file(app);
-    const std::string& index_name = app.configuration_texts.index_file_name;
-    std::unique_ptr<File> index = app.files.open(index_name, OpenMode::read);
-    // The rebuild tells once more why there is no index; no label can be printed then.
-    if (!index) build_customer_index(app);
-
-    const CustomerChoice choice = choose_customers(app.popups);
-    app.popups.message_box(labels_aligned, {});
     PageDriver pages(app.printer, {});
-    set_page_length(pages, label_page_length);
-    if (index) {
-        print_wanted_labels(app, *index, choice, pages);
-        index->close();
+    {
+        IndexLineReader index(app.files);
+        const bool opened = index.open(app.configuration_texts.index_file_name) == IndexStatus::ok;
+        // The rebuild tells once more why there is no index; no label can be printed then.
+        if (!opened) build_customer_index(app);
+
+        const CustomerChoice choice = choose_customers(app.popups);
+        app.popups.message_box(labels_aligned, {});
+        set_page_length(pages, label_page_length);
+        if (opened) print_wanted_labels(app, index, choice, pages);
     }
     close_customer_file(app);
     app.popups.message_box(paper_aligned, {});

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/page_driver.h"
+#include "customers/customer_index.h"
 #include "customers/customer_record.h"
-#include "platform/file_services.h"
 #include "reports/customer_choice.h"
 #include "screen/menu.h"
 
@@ -24,7 +24,8 @@ void print_label(PageDriver& pages, const CustomerRecord& record);
 // For each line of the open index, in file order: the customer it names read into the record
 // in memory, the state's trailing blanks removed, and the label printed when wanted. Stops at
 // the first customer that cannot be read.
-void print_wanted_labels(App& app, File& index, CustomerChoice choice, PageDriver& pages);
+void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice,
+                         PageDriver& pages);
 
 // The menu action.
 MenuOutcome print_labels(App& app);

@@ -68,7 +68,7 @@ TEST(CustomerReportTest, AllCustomersPrintTheInactiveListThenTheActive) {
               (std::vector<std::string>{"Baker Cy", "Jones Mary"}));
     EXPECT_EQ(testing::sort_names(read_host_file(data + "YESINDX.DAT")),
               (std::vector<std::string>{"Adams Bo", "Smith John"}));
-    EXPECT_EQ(read_host_file(data + "SORTOUT.DAT").size(), 5 * kIndexLineSize);
+    EXPECT_EQ(read_host_file(data + "SORTOUT.DAT").size(), 5 * index_line_size);
 }
 
 TEST(CustomerReportTest, FortyNineActiveCustomersEndWithAPageOfHeadsOnly) {
@@ -115,13 +115,14 @@ TEST(CustomerReportTest, ChoiceTakesItsListsAndAnEmptyListIsOnePageOfHeads) {
 TEST(SplitByActiveTest, StopsAtTheFirstFailedWriteKeepingTheLinesBeforeIt) {
     ReportTestApp t;
     write_index(t, mixed_customers());
-    const auto sorted = t.files.open(t.app.configuration_texts.index_file_name, OpenMode::read);
+    IndexLineReader sorted(t.files);
+    ASSERT_EQ(sorted.open(t.app.configuration_texts.index_file_name), IndexStatus::ok);
     const auto active = t.files.open("C:\\$$DATA\\YESINDX.DAT", OpenMode::create);
     const auto inactive = t.files.open("C:\\$$DATA\\NOINDX.DAT", OpenMode::create);
     // The read of the lines, the first line written, then the second write fails.
     t.files.fail_at(t.files.operations() + 3, Fault::no_space);
 
-    EXPECT_EQ(split_by_active(*sorted, *active, *inactive), SplitResult::write_failed);
+    EXPECT_EQ(split_by_active(sorted, *active, *inactive), SplitResult::write_failed);
 
     active->close();
     inactive->close();
@@ -170,7 +171,7 @@ TEST(CustomerReportTest, FaultAtAnyStepPrintsWholePagesOnly) {
             const std::string bytes = t.printer.all_bytes();
             EXPECT_TRUE(bytes.empty() || bytes.ends_with("\f"));
             EXPECT_EQ(count_of(bytes, "\f"), count_of(bytes, " Customer Report"));
-            EXPECT_EQ(read_host_file(t.index_path()).size(), records.size() * kIndexLineSize);
+            EXPECT_EQ(read_host_file(t.index_path()).size(), records.size() * index_line_size);
             EXPECT_FALSE(t.popups.notice_shown());
         });
     EXPECT_GT(steps, 10);

@@ -73,7 +73,7 @@ TEST(PrintLabelsTest, AllCustomersGetThreeAndFourLineLabels) {
     EXPECT_EQ(t.printer.jobs().size(), 1u);
     EXPECT_TRUE(t.keys.saw(labels_aligned));
     EXPECT_TRUE(t.keys.saw(paper_row));
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(PrintLabelsTest, ActiveAndInactiveTakeTheExactFlagAndEscTakesAll) {
@@ -143,7 +143,7 @@ TEST(PrintLabelsTest, IndexThatCannotBeCreatedPrintsNoLabel) {
 
     EXPECT_EQ(testing::screens_with(t.keys, "OPEN FOR SORTIN"), 2);
     EXPECT_EQ(t.printer.all_bytes(), label_length + paper_length);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 // Whatever file step fails, the run ends with the paper's page length, prints only whole

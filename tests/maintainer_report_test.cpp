@@ -98,7 +98,7 @@ TEST(MaintainerReportTest, GroupsByMaintainerWithCustomerTenBeforeTwo) {
     EXPECT_EQ(count_of(read_host_file(t.folder / "insort.dat"), "\r\n"), 4);
     EXPECT_TRUE(t.keys.saw("When you have"));
     EXPECT_FALSE(t.popups.notice_shown());
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(MaintainerReportTest, BillingBeforeLeavesACreditOutOfTheTotals) {
@@ -132,7 +132,8 @@ TEST(MaintainerReportTest, DamagedRecordEndsTheListAtThatCustomer) {
     CustomerRecord damaged = served("Smith History", "Y", "Smith", 3000);
     damaged.fingerprint = 0;
     std::string customers = read_host_file(t.customer_path());
-    customers.replace(2 * kCustomerRecordSize, kCustomerRecordSize, testing::image_bytes(damaged));
+    customers.replace(2 * customer_record_size, customer_record_size,
+                      testing::image_bytes(damaged));
     testing::write_host_file(t.customer_path(), customers);
     t.keys.press({key::esc, key::esc});
 
@@ -154,7 +155,7 @@ TEST(MaintainerReportTest, WorkFileThatCannotBeMadePrintsNothing) {
     EXPECT_EQ(t.printer.all_bytes(), "");
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_FALSE(t.popups.notice_shown());
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(MaintainerReportTest, UnreadableAccountFileIsToldOnceAfterTheRun) {
