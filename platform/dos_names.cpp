@@ -1,6 +1,5 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -76,33 +75,17 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name in folder equal to name without regard to case; the smallest in byte order when
-// there are several, so the choice depends neither on the order of the folder nor on the
-// spelling asked for.
-std::string find_without_case(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return {};
-    std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string candidate = entry->d_name;
-        if (same_text(candidate, name) && (found.empty() || candidate < found)) {
-            found = std::move(candidate);
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 // The components of relative below base as they exist on disk; once one is missing the rest
 // cannot exist and stand as written. The exact spelling is not preferred: two spellings of
 // one name must reach one file even when the folder holds both.
-std::string resolve_case(const std::string& base, const std::string& relative) {
+std::string resolve_case(FolderListings& listings, const std::string& base,
+                         const std::string& relative) {
     std::vector<std::string> parts = split(relative);
     std::string folder = base;
     bool present = true;
     for (std::string& part : parts) {
         if (present) {
-            std::string found = find_without_case(folder, part);
+            std::string found = listings.find(folder, part);
             if (!found.empty()) {
                 part = std::move(found);
             } else {
@@ -200,7 +183,7 @@ std::string DosNames::host_path(const std::string& dos_name) const {
     const Parsed parsed = parse(dos_name);
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return {};
-    return join(root, resolve_case(root, parsed.in_drive));
+    return join(root, resolve_case(*listings_, root, parsed.in_drive));
 }
 
 std::string DosNames::drive_folder(char drive) const {
@@ -234,7 +217,7 @@ bool DosNames::change_directory(const std::string& dos_path) {
     const Parsed parsed = parse(dos_path);
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return false;
-    const std::string resolved = resolve_case(root, parsed.in_drive);
+    const std::string resolved = resolve_case(*listings_, root, parsed.in_drive);
     if (!resolved.empty() && !is_directory(join(root, resolved))) return false;
     directories_[parsed.drive] = resolved;
     return true;

@@ -4,9 +4,12 @@
 // starting with "/" is a host path used as it is. Existing files are found whatever the case
 // their name is written in.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/folder_listings.h"
 
 namespace varn {
 
@@ -51,6 +54,8 @@ class DosNames {
     std::map<char, std::string> drives_;       // upper-case letter -> host folder
     std::map<char, std::string> directories_;  // upper-case letter -> path inside the drive
     char current_drive_ = 'C';
+    // Shared by the copies of the names: a listing stays only while its folder is unchanged.
+    std::shared_ptr<FolderListings> listings_ = std::make_shared<FolderListings>();
 };
 
 // Equal without regard to the case of letters, as DOS compares names.
