@@ -85,21 +85,26 @@ void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
     const std::int32_t owed = n % 2 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/93" + digits + ".HIS",
-        ledger_bytes({{.date = "02/01/93", .description = "Monthly", .billed = charge,
-                       .due = charge},
-                      {.date = "02/01/93", .description = "Tax charged", .billed = tax,
-                       .due = charge + tax},
-                      {.date = "02/20/93", .description = "Payment", .paid = charge + tax - owed,
-                       .due = owed}}));
+        ledger_bytes(
+            {{.date = "02/01/93", .description = "Monthly", .billed = charge, .due = charge},
+             {.date = "02/01/93", .description = "Tax charged", .billed = tax, .due = charge + tax},
+             {.date = "02/20/93",
+              .description = "Payment",
+              .paid = charge + tax - owed,
+              .due = owed}}));
     const std::int32_t paid = n % 3 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/" + digits + ".CUR",
-        ledger_bytes({{.date = "03/01/93", .description = "Monthly", .billed = charge,
-                       .due = owed + charge},
-                      {.date = "03/01/93", .description = "Tax charged", .billed = tax,
-                       .due = owed + charge + tax},
-                      {.date = "03/10/93", .description = "Payment", .paid = paid,
-                       .due = owed + charge + tax - paid}}));
+        ledger_bytes(
+            {{.date = "03/01/93", .description = "Monthly", .billed = charge, .due = owed + charge},
+             {.date = "03/01/93",
+              .description = "Tax charged",
+              .billed = tax,
+              .due = owed + charge + tax},
+             {.date = "03/10/93",
+              .description = "Payment",
+              .paid = paid,
+              .due = owed + charge + tax - paid}}));
 }
 
 // CUSTOMER.DAT, every customer's two ledgers and CUSTINDX.DAT in C:\$$DATA\, and a program
@@ -241,7 +246,8 @@ void labels_floor(benchmark::State& state) {
         Block block;
         for (long got; (got = index.read(block.data(), block.size())) > 0;) {
             for (long line = 0; line < got / static_cast<long>(index_line_size); ++line) {
-                customers.read_at(record.data(), record.size(), number++ * static_cast<long>(customer_record_size));
+                customers.read_at(record.data(), record.size(),
+                                  number++ * static_cast<long>(customer_record_size));
                 print_lines(f.counted, 1, label_length);
             }
         }

@@ -24,7 +24,7 @@ class FolderListings {
         ino_t inode = 0;
         timespec modified{};
         timespec changed{};
-        std::vector<std::string> folded;            // the upper-case names, sorted
+        std::vector<std::string> folded;             // the upper-case names, sorted
         std::map<std::string, std::string> spelled;  // folded -> the name, where they differ
     };
 
