@@ -27,6 +27,7 @@
 #include "reports/customer_report.h"
 #include "reports/labels.h"
 #include "reports/maintainer_report.h"
+#include "shell/customizer.h"
 
 namespace {
 
@@ -120,15 +121,9 @@ struct Folder : bench::BenchApp {
                 write_ledgers(data_folder, n, record.monthly_charge);
             }
         }
-        ConfigurationRecord& business = app.configuration;
-        business.business_name = "Acme Pool Care";
-        business.business_street1 = "123 Main Street";
-        business.business_city = "Springfield";
-        business.business_state = "IL";
-        business.business_zip = "62701";
-        business.business_telephone = "(217) 555-0100";
-        business.before_after = "B";
-        app.configuration_texts = build_configuration_texts(business);
+        app.configuration = sample_configuration();
+        app.configuration.before_after = "B";
+        app.configuration_texts = build_configuration_texts(app.configuration);
         app.dates = date_parts(clock);
         app.history_year = app.dates.two_digit_year;
         reports.dates = app.dates;

@@ -15,26 +15,13 @@ has() {
     grep -aqF -- "$2" "$PRINTED/job-00000$1.prn" || fail "print job $1 lacks: $2"
 }
 
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_start "$DATE" "$PROGRAM"
 send c
 wait_for "CUSTOMER MENU"
 send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
-wait_for "Should the data base be updated with"
+add_customer 0 "Smith Pool Care" "smith john" Y "12 Elm Street"
 send Enter
-wait_for "Do you want to continue adding customer"
-send Enter
-wait_for "Customer Number      1"
-send "Adams Lawn Care" Enter "adams bo" Enter N Enter "7 Oak Road" Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
+add_customer 1 "Adams Lawn Care" "adams bo" N "7 Oak Road"
 send Escape
 wait_for "CUSTOMER MENU"
 send Escape
