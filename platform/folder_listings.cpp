@@ -54,24 +54,34 @@ std::string FolderListings::find(const std::string& folder, const std::string& n
     ::clock_gettime(CLOCK_REALTIME_COARSE, &listed);
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) return {};
-    std::vector<std::pair<std::string, std::string>> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        names.emplace_back(folded_name(entry->d_name), entry->d_name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-
     Listing listing{.device = info.st_dev,
                     .inode = info.st_ino,
                     .modified = info.st_mtim,
                     .changed = info.st_ctim,
                     .folded = {},
                     .spelled = {}};
-    for (auto& [upper, spelling] : names) {
-        if (!listing.folded.empty() && listing.folded.back() == upper) continue;
-        if (spelling != upper) listing.spelled.emplace(upper, std::move(spelling));
+    // Names with lower-case letters are few; of several spellings the smallest is kept, and
+    // one in upper case alone is smaller than any other.
+    std::map<std::string, int> spellings;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        std::string upper = folded_name(name);
+        if (upper != name) {
+            const auto [at, added] = listing.spelled.emplace(upper, name);
+            if (!added && name < at->second) at->second = name;
+            ++spellings[upper];
+        }
         listing.folded.push_back(std::move(upper));
     }
+    ::closedir(dir);
+    std::sort(listing.folded.begin(), listing.folded.end());
+    for (const auto& [upper, count] : spellings) {
+        const auto [first, last] =
+            std::equal_range(listing.folded.begin(), listing.folded.end(), upper);
+        if (last - first > count) listing.spelled.erase(upper);
+    }
+    listing.folded.erase(std::unique(listing.folded.begin(), listing.folded.end()),
+                         listing.folded.end());
     std::string found = look_up(listing, folded);
     if (earlier(info.st_mtim, listed) && earlier(info.st_ctim, listed)) {
         listings_.insert_or_assign(path, std::move(listing));

@@ -24,8 +24,9 @@ class FolderListings {
         ino_t inode = 0;
         timespec modified{};
         timespec changed{};
-        std::vector<std::string> folded;             // the upper-case names, sorted
-        std::map<std::string, std::string> spelled;  // folded -> the name, where they differ
+        std::vector<std::string> folded;  // the upper-case names, sorted
+        // folded -> the smallest name, for names with lower-case letters and none without
+        std::map<std::string, std::string> spelled;
     };
 
     static bool still_current(const Listing& listing, const struct stat& info);

@@ -21,6 +21,8 @@ TEST(FolderListings, FindsTheSmallestNameInAnyCase) {
     EXPECT_EQ(listings.find(folder.path(), "INDXSRTD"), "indxsrtd");
     EXPECT_EQ(listings.find(folder.path(), "main.hlp"), "Main.Hlp");
     EXPECT_EQ(listings.find(folder.path(), "MAIN.HL"), "");
+    write_host_file(folder / "main.HLP", "b");
+    EXPECT_EQ(listings.find(folder.path(), "MAIN.HLP"), "Main.Hlp");
     write_host_file(folder / "INDXSRTD", "c");
     EXPECT_EQ(listings.find(folder.path(), "indxsrtd"), "INDXSRTD");
     EXPECT_EQ(listings.find(folder / "missing", "x"), "");
