@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -93,6 +94,22 @@ class IndexLineReader {
     std::size_t end_ = 0;
     IndexStatus status_ = IndexStatus::ok;
 };
+
+// Hands each whole line of the open reader, in file order, to visit(line), which returns
+// false to stop; false when it stopped, true at the end of the file or a failed read.
+template <typename Visit>
+bool for_each_index_line(IndexLineReader& reader, Visit&& visit) {
+    while (reader.fill()) {
+        const std::span<const std::uint8_t> bytes = reader.pending();
+        std::size_t at = 0;
+        while (const std::optional<std::span<const std::uint8_t>> line =
+                   next_index_line(bytes, at)) {
+            if (!visit(*line)) return false;
+        }
+        reader.take(at);
+    }
+    return true;
+}
 
 // The current customer's line from the record in memory, written at its place in
 // CUSTINDX.DAT, then INDXSRTD made again. 0, or -1 after E1009 when the line could not be

@@ -7,6 +7,9 @@
 #include "accounts/history_view.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "reports/customer_report.h"
+#include "reports/labels.h"
+#include "reports/maintainer_report.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -70,11 +73,13 @@ MenuList build_menu_tree(App& app) {
         end_of_list("ACCOUNTS MENU (PF1 HELP)", 3),
     };
     MenuList print = {
-        entry("Labels", narrow, "Print Mailing Lables", waiting),
+        entry("Labels", narrow, "Print Mailing Lables", [&app] { return print_labels(app); }),
         entry("Bills", narrow, "Print Customer(s) Bills", [&app] { return print_bills(app); }),
-        entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
+        entry("Maintainer report", narrow, "Maintainer/Customer report",
+              [&app] { return print_maintainer_report(app); }),
         entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
-        entry("Customer report", narrow, "Sorted list of Customers", waiting),
+        entry("Customer report", narrow, "Sorted list of Customers",
+              [&app] { return print_customer_report(app); }),
         entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
         quit(narrow, "Leave the print menu"),
         end_of_list("PRINT MENU (PF1 HELP)", 4),

@@ -24,6 +24,27 @@ start_program() {
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
+# first_start DATE PROGRAM: the first run in $WORK, its sample configuration taken as it
+# stands, up to the main menu.
+first_start() {
+    start_program "$@"
+    wait_for "Program to Initialize Various Program Data Fields"
+    send Escape
+    wait_for "Business Name:"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# add_customer NUMBER NAME SORT_NAME ACTIVE STREET: in the add form showing customer NUMBER,
+# the fields typed and the record stored, up to the question whether to add more.
+add_customer() {
+    wait_for "Customer Number      $1"
+    send "$2" Enter "$3" Enter "$4" Enter "$5" Escape
+    wait_for "Should the data base be updated with"
+    send Enter
+    wait_for "Do you want to continue adding customer"
+}
+
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t e2e; }
 
 # send KEYS...: tmux key names (Enter, Escape, Up, Down, F1, "text" ...).

@@ -1,0 +1,349 @@
+// The labels, the customer report and the maintainer report over folders of 10,000 and 100,000
+// customers, each customer with a current account file and a history file: every report run
+// whole as its menu action (the labels with their index rebuild and sort, the customer report
+// with its sort and split, the maintainer report with its work files and sort), each beside the
+// bare-I/O floor of the same reads and writes, made with plain system calls, and printer writes
+// of the same bytes. The printer only counts what it is sent. Peak RSS is reported after every
+// run; the 10,000 runs come first, so their figure is theirs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/account_entry.h"
+#include "accounts/ledger_files.h"
+#include "bench/bench_app.h"
+#include "customers/customer_index.h"
+#include "customers/customer_record.h"
+#include "reports/customer_report.h"
+#include "reports/labels.h"
+#include "reports/maintainer_report.h"
+#include "shell/customizer.h"
+
+namespace {
+
+using namespace varn;
+
+// Counts the bytes and the form feeds it is sent, keeping none of them.
+class CountingPrinter : public Printer {
+  public:
+    void write(std::string_view bytes) override {
+        bytes_ += bytes.size();
+        form_feeds_ += std::count(bytes.begin(), bytes.end(), '\f');
+    }
+    void end_job() override {}
+    void reset() { bytes_ = form_feeds_ = 0; }
+    long bytes() const { return bytes_; }
+    long form_feeds() const { return form_feeds_; }
+
+  private:
+    long bytes_ = 0;
+    long form_feeds_ = 0;
+};
+
+CustomerRecord make_customer(int n) {
+    static const char* const maintainers[] = {"Garcia", "Lopez", "Nguyen", "Walker", ""};
+    CustomerRecord record = cleared_customer();
+    record.sort_name = "Smith " + std::to_string(n * 7919 % 100003);
+    record.name = "Pool " + record.sort_name;
+    record.active = n % 4 == 0 ? "N" : "Y";
+    record.street1 = std::to_string(1 + n % 999) + " Elm Street";
+    if (n % 3 == 0) record.street2 = "Suite " + std::to_string(n % 40);
+    record.city = "Springfield";
+    record.state = "IL";
+    record.zip = "62701";
+    record.telephone = "555-" + std::to_string(1000 + n % 9000);
+    record.maintainer = maintainers[n % 5];
+    record.monthly_charge = 2000 + n % 8000;
+    record.fingerprint = customer_fingerprint;
+    return record;
+}
+
+std::string ledger_bytes(const std::vector<AccountEntry>& entries) {
+    std::string bytes;
+    for (const AccountEntry& entry : entries) {
+        const AccountEntryImage image = encode_entry(entry);
+        bytes.append(image.begin(), image.end());
+    }
+    return bytes;
+}
+
+// A month closed into the history (charge, tax, payment) and this month's charge and tax in
+// the current account file, paid for every third customer, so that every third past due comes
+// from the history.
+void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
+    const std::string digits = current_account_file_name("", n).substr(0, 6);
+    const std::int32_t tax = charge * 6 / 100;
+    const std::int32_t owed = n % 2 == 0 ? charge + tax : 0;
+    bench::write_bench_file(
+        data_folder + "/93" + digits + ".HIS",
+        ledger_bytes(
+            {{.date = "02/01/93", .description = "Monthly", .billed = charge, .due = charge},
+             {.date = "02/01/93", .description = "Tax charged", .billed = tax, .due = charge + tax},
+             {.date = "02/20/93",
+              .description = "Payment",
+              .paid = charge + tax - owed,
+              .due = owed}}));
+    const std::int32_t paid = n % 3 == 0 ? charge + tax : 0;
+    bench::write_bench_file(
+        data_folder + "/" + digits + ".CUR",
+        ledger_bytes(
+            {{.date = "03/01/93", .description = "Monthly", .billed = charge, .due = owed + charge},
+             {.date = "03/01/93",
+              .description = "Tax charged",
+              .billed = tax,
+              .due = owed + charge + tax},
+             {.date = "03/10/93",
+              .description = "Payment",
+              .paid = paid,
+              .due = owed + charge + tax - paid}}));
+}
+
+// CUSTOMER.DAT, every customer's two ledgers and CUSTINDX.DAT in C:\$$DATA\, and a program
+// context over them whose printer counts.
+struct Folder : bench::BenchApp {
+    explicit Folder(int count) : customers(count) {
+        {
+            std::ofstream out(data_folder + "/CUSTOMER.DAT", std::ios::binary);
+            for (int n = 0; n < count; ++n) {
+                const CustomerRecord record = make_customer(n);
+                const CustomerImage image = encode_customer(record);
+                out.write(reinterpret_cast<const char*>(image.data()), image.size());
+                write_ledgers(data_folder, n, record.monthly_charge);
+            }
+        }
+        app.configuration = sample_configuration();
+        app.configuration.before_after = "B";
+        app.configuration_texts = build_configuration_texts(app.configuration);
+        app.dates = date_parts(clock);
+        app.history_year = app.dates.two_digit_year;
+        reports.dates = app.dates;
+        reports.configuration = app.configuration;
+        reports.configuration_texts = app.configuration_texts;
+        reports.history_year = app.history_year;
+        build_customer_index(reports);
+        ::sync();
+    }
+
+    std::string host(const std::string& leaf) const { return data_folder + "/" + leaf; }
+
+    int customers;
+    CountingPrinter counted;
+    App reports{.names = names,
+                .files = *files,
+                .commands = commands,
+                .printer = counted,
+                .clock = clock,
+                .screen = screen,
+                .popups = popups};
+};
+
+Folder& folder(int customers) {
+    static std::map<int, std::unique_ptr<Folder>> folders;
+    std::unique_ptr<Folder>& made = folders[customers];
+    if (!made) made = std::make_unique<Folder>(customers);
+    return *made;
+}
+
+void report_memory(benchmark::State& state) {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The bare system calls of the floors.
+class Bare {
+  public:
+    explicit Bare(const std::string& path, int flags = O_RDONLY)
+        : fd_(::open(path.c_str(), flags, 0644)) {}
+    ~Bare() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    long read(void* buffer, std::size_t count) { return ::read(fd_, buffer, count); }
+    long read_at(void* buffer, std::size_t count, long offset) {
+        return ::pread(fd_, buffer, count, offset);
+    }
+    void write(const void* buffer, std::size_t count) {
+        if (::write(fd_, buffer, count) != static_cast<long>(count)) ::_exit(1);
+    }
+
+  private:
+    int fd_;
+};
+
+constexpr int write_flags = O_WRONLY | O_CREAT | O_TRUNC;
+using Block = std::array<char, 64 * 1024>;
+
+// Reads the file in blocks and writes every block to the copy, as a sort or a split must at
+// the least; hands each block to visit.
+template <typename Visit>
+void copy_file(const std::string& from, const std::string& to, Visit&& visit) {
+    Bare in(from);
+    Bare out(to, write_flags);
+    Block block;
+    for (long got; (got = in.read(block.data(), block.size())) > 0;) {
+        out.write(block.data(), static_cast<std::size_t>(got));
+        visit(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    }
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+    copy_file(from, to, [](std::string_view) {});
+}
+
+// The printer writes of a printout of lines: one write a line of the given length.
+void print_lines(Printer& printer, long lines, std::size_t line_length) {
+    static const std::string line(200, 'x');
+    for (long i = 0; i < lines; ++i) printer.write(std::string_view(line).substr(0, line_length));
+}
+
+void check_form_feeds(benchmark::State& state, const Folder& f, long least) {
+    if (f.counted.form_feeds() < least) state.SkipWithError("printout too short");
+}
+
+void labels(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.counted.reset();
+        f.keys.press({key::enter, key::esc, key::esc});
+        print_labels(f.reports);
+    }
+    check_form_feeds(state, f, f.customers);
+    report_memory(state);
+}
+
+// The rebuild's read of the customer file and write of the index, the sort's read and write,
+// then the index read again, each customer's record read at its place and its label printed.
+void labels_floor(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    const std::size_t label_length = 90;
+    for (auto _ : state) {
+        copy_file(f.host("CUSTOMER.DAT"), f.host("FLOOR.DAT"));
+        {
+            Bare index(f.host("FLOORIDX.DAT"), write_flags);
+            std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
+            index.write(lines.data(), lines.size());
+        }
+        copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
+        Bare customers(f.host("CUSTOMER.DAT"));
+        std::array<char, customer_record_size> record;
+        long number = 0;
+        Bare index(f.host("CUSTINDX.DAT"));
+        Block block;
+        for (long got; (got = index.read(block.data(), block.size())) > 0;) {
+            for (long line = 0; line < got / static_cast<long>(index_line_size); ++line) {
+                customers.read_at(record.data(), record.size(),
+                                  number++ * static_cast<long>(customer_record_size));
+                print_lines(f.counted, 1, label_length);
+            }
+        }
+        benchmark::DoNotOptimize(record);
+    }
+    report_memory(state);
+}
+
+void customer_report(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.counted.reset();
+        f.keys.press(key::enter);
+        print_customer_report(f.reports);
+    }
+    check_form_feeds(state, f, f.customers / 49);
+    report_memory(state);
+}
+
+// The sort's read and write, the split's, both lists read again and a printed line for each
+// customer.
+void customer_report_floor(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
+        copy_file(f.host("FLOORSRT.DAT"), f.host("FLOORSPL.DAT"));
+        long lines = 0;
+        Bare split(f.host("FLOORSPL.DAT"));
+        Block block;
+        for (long got; (got = split.read(block.data(), block.size())) > 0;) {
+            lines += got / static_cast<long>(index_line_size);
+        }
+        print_lines(f.counted, lines, 60);
+    }
+    report_memory(state);
+}
+
+void maintainer_report(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.counted.reset();
+        f.keys.press(key::esc);
+        print_maintainer_report(f.reports);
+    }
+    check_form_feeds(state, f, 6);
+    report_memory(state);
+}
+
+// Each customer's record and both its ledgers read, its line gathered into the work file, the
+// sort's read and write, the sorted lines read again and each printed.
+void maintainer_report_floor(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    const std::size_t line_length = 80;
+    for (auto _ : state) {
+        {
+            Bare customers(f.host("CUSTOMER.DAT"));
+            Bare work(f.folder + "/floorin.dat", write_flags);
+            std::array<char, customer_record_size> record;
+            std::array<char, 4 * account_entry_size> ledger;
+            std::string gathered;
+            for (long n = 0; n < f.customers; ++n) {
+                customers.read_at(record.data(), record.size(),
+                                  n * static_cast<long>(customer_record_size));
+                const std::string digits = current_account_file_name("", n).substr(0, 6);
+                Bare(f.host(digits + ".CUR")).read(ledger.data(), ledger.size());
+                Bare(f.host("93" + digits + ".HIS")).read(ledger.data(), ledger.size());
+                gathered.append(line_length, ' ');
+                if (gathered.size() >= 64 * 1024) {
+                    work.write(gathered.data(), gathered.size());
+                    gathered.clear();
+                }
+            }
+            work.write(gathered.data(), gathered.size());
+        }
+        copy_file(f.folder + "/floorin.dat", f.folder + "/floorout.dat");
+        Bare sorted(f.folder + "/floorout.dat");
+        Block block;
+        long bytes = 0;
+        for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;
+        print_lines(f.counted, bytes / static_cast<long>(line_length), line_length);
+    }
+    report_memory(state);
+}
+
+void configure(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+// Each report beside its floor, the smaller folder first for every pair.
+BENCHMARK(labels)->Apply(configure)->Arg(10000);
+BENCHMARK(labels_floor)->Apply(configure)->Arg(10000);
+BENCHMARK(customer_report)->Apply(configure)->Arg(10000);
+BENCHMARK(customer_report_floor)->Apply(configure)->Arg(10000);
+BENCHMARK(maintainer_report)->Apply(configure)->Arg(10000);
+BENCHMARK(maintainer_report_floor)->Apply(configure)->Arg(10000);
+BENCHMARK(labels)->Apply(configure)->Arg(100000);
+BENCHMARK(labels_floor)->Apply(configure)->Arg(100000);
+BENCHMARK(customer_report)->Apply(configure)->Arg(100000);
+BENCHMARK(customer_report_floor)->Apply(configure)->Arg(100000);
+BENCHMARK(maintainer_report)->Apply(configure)->Arg(100000);
+BENCHMARK(maintainer_report_floor)->Apply(configure)->Arg(100000);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+#include "reports/customer_report.h"
+
+#include <memory>
+#include <string>
+
+#include "common/page_driver.h"
+#include "common/printer_codes.h"
+#include "common/text.h"
+#include "customers/index_line.h"
+#include "reports/customer_choice.h"
+#include "shell/app.h"
+#include "shell/failure.h"
+
+namespace varn {
+namespace {
+
+constexpr int customers_per_page = 49;
+constexpr std::string_view list_tab_stops = printer_code::horizontal_tab_stops<13, 43, 51, 61>;
+constexpr std::string_view column_heads = "Customer\tName\tActive\tStop Date\tPhone\n\r";
+
+constexpr std::string_view please_wait = "Please wait...";
+constexpr PopupPlacement please_wait_place{.row = 6, .column = 30};
+constexpr std::string_view write_failed_notice = "Could not write that record.\nPlease try again.";
+
+struct WorkFile {
+    std::string leaf;  // "NOINDX.DAT"
+    std::string name;  // with the data path
+};
+
+void tell_not_opened(Popups& popups, const WorkFile& file) {
+    popups.notice_until_key("File " + file.leaf + "\ncan not be opened", {});
+}
+
+std::unique_ptr<File> create_work_file(App& app, const WorkFile& file) {
+    std::unique_ptr<File> created = app.files.open(file.name, OpenMode::create);
+    if (!created) tell_not_opened(app.popups, file);
+    return created;
+}
+
+void close(std::unique_ptr<File>& file) {
+    if (file) file->close();
+    file.reset();
+}
+
+// The title is printed in double width: SO in place of its leading blank.
+std::string list_title(std::string_view kind) {
+    std::string title =
+        format_text(" %.*s Customer Report", static_cast<int>(kind.size()), kind.data());
+    title[0] = printer_code::so;
+    return title;
+}
+
+void print_list_page_head(PageDriver& pages, const std::string& title, const ReportHead& head) {
+    print_report_page_head(pages.printer(), head.heading);
+    pages.print("\n\r%s %.*s Page %d\n\r\n", title.c_str(), static_cast<int>(head.today.size()),
+                head.today.data(), pages.page());
+    pages.write(list_tab_stops);
+    pages.write(column_heads);
+}
+
+void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
+    const IndexEntry entry = parse_index_line(line);
+    const std::string active = entry.active == '\0' ? "" : std::string(1, entry.active);
+    pages.print("%-10s\t%s\t     %s\t%s \t%s\n\r", entry.number_text.c_str(),
+                entry.sort_name.c_str(), active.c_str(), entry.stop_date.c_str(),
+                entry.telephone.c_str());
+}
+
+bool write_line(File& file, std::span<const std::uint8_t> line) {
+    return file.write(line.data(), line.size()) == static_cast<long>(line.size());
+}
+
+// Opens a split list again and prints it; false when it cannot be opened.
+bool print_list_file(App& app, const WorkFile& file, std::string_view kind) {
+    IndexLineReader lines(app.files);
+    if (lines.open(file.name) != IndexStatus::ok) {
+        tell_not_opened(app.popups, file);
+        return false;
+    }
+    print_customer_list(app.printer, lines, kind,
+                        {.heading = app.configuration_texts.heading, .today = app.dates.today});
+    return true;
+}
+
+// SORTOUT.DAT split into the two lists; false when the report ends there, told.
+bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile& active_file,
+                        const WorkFile& inactive_file) {
+    IndexLineReader sorted(app.files);
+    if (sorted.open(sorted_name) != IndexStatus::ok) {
+        report_failure(app.popups, messages::e1016);
+        return false;
+    }
+    std::unique_ptr<File> inactive = create_work_file(app, inactive_file);
+    std::unique_ptr<File> active = inactive ? create_work_file(app, active_file) : nullptr;
+    const bool created = active != nullptr;
+    if (created && split_by_active(sorted, *active, *inactive) == SplitResult::write_failed) {
+        app.popups.notice_until_key(write_failed_notice, {});
+    }
+    close(active);
+    close(inactive);
+    return created;
+}
+
+}  // namespace
+
+SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
+    const bool whole = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
+        const char flag = ascii_upper(parse_index_line(line).active);
+        File* to = flag == 'Y' ? &active : flag == 'N' ? &inactive : nullptr;
+        return to == nullptr || write_line(*to, line);
+    });
+    return whole ? SplitResult::done : SplitResult::write_failed;
+}
+
+void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,
+                         const ReportHead& head) {
+    const std::string title = list_title(kind);
+    PageDriver pages(printer, {.limit = customers_per_page});
+    pages.on_page_full([&](PageDriver& full) {
+        full.write("\f");
+        full.next_page();
+        full.set_line_count(0);
+        print_list_page_head(full, title, head);
+    });
+    print_list_page_head(pages, title, head);
+    for_each_index_line(lines, [&](std::span<const std::uint8_t> line) {
+        print_customer_line(pages, line);
+        pages.count_line();
+        return true;
+    });
+    pages.write("\f");
+}
+
+MenuOutcome print_customer_report(App& app) {
+    const std::string& data_path = app.configuration.data_path;
+    const WorkFile inactive_file{"NOINDX.DAT", data_path + "NOINDX.DAT"};
+    const WorkFile active_file{"YESINDX.DAT", data_path + "YESINDX.DAT"};
+    const std::string sorted_name = data_path + "SORTOUT.DAT";
+    app.commands.run("SORT /+10 <" + app.configuration_texts.index_file_name + "  >" + sorted_name +
+                     "  ");
+    app.popups.notice(please_wait, please_wait_place);
+
+    if (!split_sorted_index(app, sorted_name, active_file, inactive_file)) {
+        return MenuOutcome::stay;
+    }
+    app.popups.remove_notice();
+
+    const CustomerChoice choice = choose_customers(app.popups);
+    if (choice != CustomerChoice::active_only) {
+        if (!print_list_file(app, inactive_file, "Inactive")) return MenuOutcome::stay;
+    }
+    if (choice != CustomerChoice::inactive_only) print_list_file(app, active_file, "Active");
+    app.printer.end_job();
+    return MenuOutcome::stay;
+}
+
+}  // namespace varn
