@@ -56,9 +56,18 @@ void put_f32(RecordBytes bytes, std::size_t offset, float value) {
 }
 
 std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
-    if (offset >= bytes.size()) return {};
+    std::string text;
+    get_text(bytes, offset, width, text);
+    return text;
+}
+
+void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {
+    if (offset >= bytes.size()) {
+        text.clear();
+        return;
+    }
     const auto field = bytes.subspan(offset, std::min(width, bytes.size() - offset));
-    return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
+    text.assign(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
 }
 
 void put_text(RecordBytes bytes, std::size_t offset, std::size_t width, std::string_view text) {

@@ -38,6 +38,8 @@ void put_f32(RecordBytes bytes, std::size_t offset, float value);
 
 // The text at offset: up to its first NUL, at most width characters, never past the bytes.
 std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width);
+// The same into text, reusing its room: a record read again and again allocates nothing.
+void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text);
 // The text up to its first NUL and at most width characters, then a NUL, as strcpy would write
 // it; the bytes after the NUL stay as they were.
 void put_text(RecordBytes bytes, std::size_t offset, std::size_t width, std::string_view text);
@@ -116,7 +118,7 @@ void decode_fields(ConstRecordBytes bytes, Record& record,
                 auto& value = record.*member;
                 using Value = std::remove_cvref_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, std::string>) {
-                    value = get_text(bytes, field.offset, field.width + extra);
+                    get_text(bytes, field.offset, field.width + extra, value);
                 } else if constexpr (std::is_same_v<Value, std::int32_t>) {
                     value = get_i32(bytes, field.offset);
                 } else if constexpr (std::is_same_v<Value, std::uint16_t>) {

@@ -1,0 +1,64 @@
+#pragma once
+// What the ledger tests share: account files written and read as bytes in the test context's
+// data directory C:\$$DATA\.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "accounts/account_entry.h"
+#include "accounts/ledger_files.h"
+#include "tests/customer_fixture.h"
+
+namespace varn::testing {
+
+inline AccountEntry entry(const std::string& date, const std::string& description,
+                          std::int32_t billed, std::int32_t paid, std::int32_t due = 0,
+                          const std::string& tax_flag = "N") {
+    return {.date = date,
+            .description = description,
+            .billed = billed,
+            .paid = paid,
+            .due = due,
+            .tax_flag = tax_flag};
+}
+
+inline std::string ledger_bytes(const std::vector<AccountEntry>& entries) {
+    std::string bytes;
+    for (const AccountEntry& e : entries) {
+        const AccountEntryImage image = encode_entry(e);
+        bytes.append(image.begin(), image.end());
+    }
+    return bytes;
+}
+
+inline std::vector<AccountEntry> ledger_entries(const std::string& bytes) {
+    std::vector<AccountEntry> entries;
+    for (std::size_t at = 0; at + account_entry_size <= bytes.size(); at += account_entry_size) {
+        const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+        decode_entry({image, account_entry_size}, entries.emplace_back());
+    }
+    return entries;
+}
+
+// n charges of 100 cents, dated and numbered, each due the running balance.
+inline std::vector<AccountEntry> charges(int n) {
+    std::vector<AccountEntry> entries;
+    for (int i = 0; i < n; ++i)
+        entries.push_back(entry("03/01/93", "Charge " + std::to_string(i), 100, 0, 100 * (i + 1)));
+    return entries;
+}
+
+struct LedgerTestApp : CustomerTestApp {
+    static constexpr const char* data_path = "C:\\$$DATA\\";
+
+    std::string dos_name(const std::string& leaf) const { return data_path + leaf; }
+    std::string host(const std::string& leaf) const { return data_folder() + "/" + leaf; }
+    void write(const std::string& leaf, const std::vector<AccountEntry>& entries) const {
+        write_host_file(host(leaf), ledger_bytes(entries));
+    }
+    std::vector<AccountEntry> read(const std::string& leaf) const {
+        return ledger_entries(read_host_file(host(leaf)));
+    }
+};
+
+}  // namespace varn::testing
