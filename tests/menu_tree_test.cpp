@@ -126,8 +126,8 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
 }
 
 TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Bills, Historical files, End of month update, Delete history accounts.
-    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'A', 'H'}, {'M', 'E'}, {'S', 'D'}};
+    // Bills, Historical files, Print history accounts.
+    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'A', 'H'}, {'M', 'P'}};
     for (const auto& route : routes) {
         TreeRun r;
         for (int key : route) r.t.keys.press(key);

@@ -1,0 +1,13 @@
+#pragma once
+// Delete history accounts, on the Special menu: every history account file of one prior year,
+// chosen by the operator, deleted with one DEL. The current year, or any year not before it,
+// deletes nothing, which is how the operator backs out.
+
+namespace varn {
+
+struct App;
+
+// Returns 0.
+int delete_history_accounts(App& app);
+
+}  // namespace varn
