@@ -12,6 +12,13 @@
 namespace varn {
 namespace {
 
+constexpr PopupPlacement message_placement{.width = 60};
+
+constexpr std::string_view not_settled =
+    "The last End of month update was cut off, and the files it was working on could not be put "
+    "back as they were. Nothing was closed. Check the data folder and its journal MONTHEND.JNL, "
+    "then run the End of month update again.\n";
+
 // The numbers named in a message; beyond them only how many more.
 constexpr std::size_t customers_named = 12;
 
@@ -41,14 +48,13 @@ std::string numbers_of(const std::vector<std::int32_t>& customers) {
 }
 
 void tell_summary(App& app, const CloseSummary& summary) {
-    constexpr PopupPlacement placement{.width = 60};
     if (!summary.not_closed.empty()) {
         app.popups.message_box(
             "These customers were not closed: their entries could not all be copied to the "
             "history, so their current account files are kept as they were.\n" +
                 numbers_of(summary.not_closed) +
                 "\nRun the End of month update again once the fault is put right.\n",
-            placement);
+            message_placement);
     }
     if (!summary.not_carried.empty()) {
         app.popups.message_box(
@@ -56,13 +62,13 @@ void tell_summary(App& app, const CloseSummary& summary) {
             "carried into the " +
                 app.dates.next_two_digit_year + " history:\n" + numbers_of(summary.not_carried) +
                 "\nRun the End of month update again to carry it.\n",
-            placement);
+            message_placement);
     }
     if (summary.journal_kept) {
         app.popups.message_box(
             "The month end could not remove its journal MONTHEND.JNL from the "
             "data folder. Run the End of month update again.\n",
-            placement);
+            message_placement);
     }
 }
 
@@ -81,16 +87,25 @@ int month_end_update(App& app) {
         app.popups.remove_notice();
     }
     if (!summary.settled) {
-        app.popups.message_box(
-            "The last End of month update was cut off, and the files it was working on could not "
-            "be put back as they were. Nothing was closed. Check the data folder and its "
-            "journal MONTHEND.JNL, then run the End of month update again.\n",
-            {.width = 60});
+        app.popups.message_box(not_settled, message_placement);
         return 0;
     }
     tell_summary(app, summary);
     month_end_backup(app);
     return 0;
+}
+
+void settle_cut_off_month_end(App& app) {
+    const std::string& data_path = app.configuration.data_path;
+    if (!app.files.exists(month_end_journal_name(data_path))) return;
+    if (!settle_month_end(app.files, data_path)) {
+        app.popups.message_box(not_settled, message_placement);
+        return;
+    }
+    app.popups.message_box(
+        "The last End of month update did not finish. Run it again from the Month/Year end menu: "
+        "it closes the customers not closed yet and copies no entry twice.\n",
+        message_placement);
 }
 
 }  // namespace varn

@@ -10,4 +10,8 @@ struct App;
 // Returns 0.
 int month_end_update(App& app);
 
+// At start-up: a month end that was cut off is settled before any action can touch a ledger,
+// and the operator is told to run it again. Nothing when none was cut off.
+void settle_cut_off_month_end(App& app);
+
 }  // namespace varn
