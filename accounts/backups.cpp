@@ -46,11 +46,11 @@ std::string year_end_marker_name(std::string_view data_path, std::string_view ye
     return std::string(data_path) + std::string(year) + "month.end";
 }
 
-int month_end_backup(App& app) {
+MenuOutcome month_end_backup(App& app) {
     const int month = app.dates.month_index + 1;
     if (month < 1 || month > 12) {
         report_failure(app.popups, messages::e1003);
-        return 0;
+        return MenuOutcome::stay;
     }
     const std::string_view question =
         month % 2 == 1
@@ -62,7 +62,7 @@ int month_end_backup(App& app) {
             "MONTH/YEAR END menu)\n                Press any key to continue.",
             advice_placement);
         draw_main_screen(app.screen);
-        return 0;
+        return MenuOutcome::stay;
     }
     app.popups.notice_until_key(
         "The backup of ALL CUSTOMER DATA files must be performed.\nThis must be done so that if a "
@@ -77,15 +77,15 @@ int month_end_backup(App& app) {
         if (!app.popups.ask_yes_no("Did the restore run successfully?")) {
             report_failure(app.popups, messages::e1020);
             draw_main_screen(app.screen);
-            return 0;
+            return MenuOutcome::stay;
         }
     }
     if (app.december == 1) year_end_backup(app);
     draw_main_screen(app.screen);
-    return 0;
+    return MenuOutcome::stay;
 }
 
-int year_end_backup(App& app) {
+MenuOutcome year_end_backup(App& app) {
     app.popups.notice_until_key(
         "The backup of the History Account files must be performed. This must be done so that if "
         "a hardware failure occurs you may restore the files and recover the data.\n You will "
@@ -97,7 +97,7 @@ int year_end_backup(App& app) {
             "When you have the Year end diskettes ready,  run the program called "
             "Year End Backup (See MONTH/YEAR END Menu).\n To continue.",
             advice_placement);
-        return 0;
+        return MenuOutcome::stay;
     }
     const std::string& data_path = app.configuration.data_path;
     show_and_run(app, "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) + " " +
@@ -106,7 +106,7 @@ int year_end_backup(App& app) {
         show_and_run(app, "restore " + drive_of(app) + " " + all_history_files(data_path) + " ");
         if (!app.popups.ask_yes_no("Did restore run successfully?")) {
             show_e1004(app.popups);
-            return 0;
+            return MenuOutcome::stay;
         }
     }
     if (app.december == 1) write_year_end_marker(app);
@@ -115,7 +115,7 @@ int year_end_backup(App& app) {
                                " diskettes into a safe place for TAX purposes\n",
                            advice_placement);
     offer_accounting_report(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

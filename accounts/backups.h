@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/menu.h"
+
 namespace varn {
 
 struct App;
@@ -13,8 +15,7 @@ struct App;
 // data path + two-digit year + "month.end" (C:\$$DATA\93month.end).
 std::string year_end_marker_name(std::string_view data_path, std::string_view year);
 
-// Both return 0.
-int month_end_backup(App& app);
-int year_end_backup(App& app);
+MenuOutcome month_end_backup(App& app);
+MenuOutcome year_end_backup(App& app);
 
 }  // namespace varn

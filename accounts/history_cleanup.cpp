@@ -9,7 +9,7 @@
 
 namespace varn {
 
-int delete_history_accounts(App& app) {
+MenuOutcome delete_history_accounts(App& app) {
     std::string year = "00";
     Form form(app.screen);
     form.add("@p[0,0]The function of this program is to reclaim space on the");
@@ -24,7 +24,7 @@ int delete_history_accounts(App& app) {
         app.commands.run("del " + history_files_of_year(app.configuration.data_path, year));
     }
     draw_main_screen(app.screen);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

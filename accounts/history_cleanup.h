@@ -3,11 +3,12 @@
 // chosen by the operator, deleted with one DEL. The current year, or any year not before it,
 // deletes nothing, which is how the operator backs out.
 
+#include "screen/menu.h"
+
 namespace varn {
 
 struct App;
 
-// Returns 0.
-int delete_history_accounts(App& app);
+MenuOutcome delete_history_accounts(App& app);
 
 }  // namespace varn

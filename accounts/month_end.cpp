@@ -74,7 +74,7 @@ void tell_summary(App& app, const CloseSummary& summary) {
 
 }  // namespace
 
-int month_end_update(App& app) {
+MenuOutcome month_end_update(App& app) {
     MonthEndClose close(app.files, app.commands, app.configuration.data_path,
                         {.year = app.dates.two_digit_year,
                          .next_year = app.dates.next_two_digit_year,
@@ -88,11 +88,10 @@ int month_end_update(App& app) {
     }
     if (!summary.settled) {
         app.popups.message_box(not_settled, message_placement);
-        return 0;
+        return MenuOutcome::stay;
     }
     tell_summary(app, summary);
-    month_end_backup(app);
-    return 0;
+    return month_end_backup(app);
 }
 
 void settle_cut_off_month_end(App& app) {

@@ -3,12 +3,13 @@
 // history (month_end_close.h), each customer named on the screen as it goes, then the month-end
 // backup. Customers whose month could not be closed are named afterwards.
 
+#include "screen/menu.h"
+
 namespace varn {
 
 struct App;
 
-// Returns 0.
-int month_end_update(App& app);
+MenuOutcome month_end_update(App& app);
 
 // At start-up: a month end that was cut off is settled before any action can touch a ledger,
 // and the operator is told to run it again. Nothing when none was cut off.

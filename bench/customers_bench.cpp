@@ -46,7 +46,7 @@ varn::CustomerRecord make_customer(std::mt19937& random) {
     record.zip = "62701";
     record.telephone = "555-" + std::to_string(1000 + random() % 9000);
     record.monthly_charge = static_cast<std::int32_t>(2000 + random() % 8000);
-    record.fingerprint = varn::kCustomerFingerprint;
+    record.fingerprint = varn::customer_fingerprint;
     return record;
 }
 

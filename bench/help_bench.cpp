@@ -60,7 +60,8 @@ void load_and_read_last_page(benchmark::State& state) {
     HelpFolder help_folder;
     for (auto _ : state) {
         varn::HelpFile help;
-        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) != 0 ||
+        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) !=
+                varn::HelpFile::LoadResult::ok ||
             !help.read_page(pages)) {
             state.SkipWithError("the help file did not load");
             break;
@@ -79,7 +80,8 @@ void load_and_show_last_page(benchmark::State& state) {
         varn::ScriptedKeys keys{varn::key::esc};
         varn::TextScreen screen(keys);
         varn::HelpViewer viewer(screen, help);
-        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) != 0 ||
+        if (help.load(help_folder.files->open("main.hlp", varn::OpenMode::read)) !=
+                varn::HelpFile::LoadResult::ok ||
             viewer.show_help(6, 9) != 1 || help.current_page() != pages) {
             state.SkipWithError("the last page was not shown");
             break;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "shell/app.h"
@@ -11,10 +10,17 @@
 namespace varn {
 namespace {
 
-constexpr long kRecordSize = static_cast<long>(kCustomerRecordSize);
+constexpr long record_size = static_cast<long>(customer_record_size);
 
 long record_offset(std::int32_t number) {
-    return static_cast<long>(number) * kRecordSize;
+    return static_cast<long>(number) * record_size;
+}
+
+// Writes the record at the file's position, then makes it reach the disk.
+bool write_record(File& file, CustomerRecord& record) {
+    record.fingerprint = customer_fingerprint;
+    const CustomerImage image = encode_customer(record);
+    return file.write(image.data(), image.size()) == record_size && file.flush() == 0;
 }
 
 // Makes the data directory. The commands' results tell nothing: the next opening does.
@@ -31,34 +37,22 @@ void recover_directories(App& app) {
     app.names = before;
 }
 
-// One try, then the directory recovery and a second one.
-std::unique_ptr<File> open_with_recovery(App& app, OpenMode mode) {
+// One try, then the directory recovery and a second one; the last customer number follows
+// the file.
+int open_customers(App& app, CustomerAccess access, std::string_view failure) {
+    CustomerState& customers = app.customers;
     const std::string& name = app.configuration_texts.customer_file_name;
-    std::unique_ptr<File> file = app.files.open(name, mode);
-    if (file) return file;
-    recover_directories(app);
-    return app.files.open(name, mode);
-}
-
-// Closes a handle left open, opens anew and takes the last customer number from the size.
-int open_customers(App& app, OpenMode mode, std::string_view failure) {
-    close_customer_file(app);
-    app.customers.file = open_with_recovery(app, mode);
-    if (!app.customers.file || recompute_last_customer_number(app) != 0) {
-        close_customer_file(app);
+    CustomerFileStatus status = customers.file.open(name, access);
+    if (status == CustomerFileStatus::cannot_open) {
+        recover_directories(app);
+        status = customers.file.open(name, access);
+    }
+    if (status != CustomerFileStatus::ok) {
         report_failure(app.popups, failure);
         return -1;
     }
+    customers.last_number = customers.file.last_number();
     return 0;
-}
-
-// Writes the record in memory at the file's position, then makes it reach the disk.
-bool write_record(App& app) {
-    CustomerState& customers = app.customers;
-    customers.record.fingerprint = kCustomerFingerprint;
-    const CustomerImage image = encode_customer(customers.record);
-    return customers.file->write(image.data(), image.size()) == kRecordSize &&
-           customers.file->flush() == 0;
 }
 
 int update_failed(App& app) {
@@ -68,73 +62,123 @@ int update_failed(App& app) {
 
 }  // namespace
 
+CustomerFileStatus CustomerFile::open(const std::string& name, CustomerAccess access) {
+    close();
+    file_ = files_.open(name,
+                        access == CustomerAccess::adding ? OpenMode::append : OpenMode::write_keep);
+    if (!file_) return CustomerFileStatus::cannot_open;
+    const CustomerFileStatus status = recompute_last_number();
+    if (status != CustomerFileStatus::ok) close();
+    return status;
+}
+
+CustomerFileStatus CustomerFile::read(std::int32_t number, CustomerRecord& record) {
+    if (!file_) return CustomerFileStatus::not_open;
+    if (number < 0) return CustomerFileStatus::outside_file;
+    const long offset = record_offset(number);
+    if (file_->seek(offset, Whence::start) != offset) return CustomerFileStatus::unreadable;
+    CustomerImage image;
+    const long got = file_->read(image.data(), image.size());
+    if (got == 0) return CustomerFileStatus::outside_file;
+    if (got != record_size) return CustomerFileStatus::unreadable;
+    record = decode_customer(image);
+    if (!has_valid_fingerprint(record)) return CustomerFileStatus::wrong_fingerprint;
+    return CustomerFileStatus::ok;
+}
+
+CustomerFileStatus CustomerFile::rewrite(std::int32_t number, CustomerRecord& record) {
+    if (!file_) return CustomerFileStatus::not_open;
+    if (number < 0) return CustomerFileStatus::outside_file;
+    // Only a record that is there is rewritten: writing past the end would leave a gap of
+    // records without fingerprint.
+    const long offset = record_offset(number);
+    const long size = file_->size();
+    if (size < 0) return CustomerFileStatus::size_unknown;
+    if (offset + record_size > size) return CustomerFileStatus::outside_file;
+    if (file_->seek(offset, Whence::start) != offset || !write_record(*file_, record)) {
+        return CustomerFileStatus::write_failed;
+    }
+    return CustomerFileStatus::ok;
+}
+
+CustomerFileStatus CustomerFile::append(CustomerRecord& record) {
+    if (!file_) return CustomerFileStatus::not_open;
+    const long size = file_->size();
+    if (size < 0) return CustomerFileStatus::size_unknown;
+    const long whole = size - size % record_size;
+    if (whole != size && file_->truncate(whole) != 0) return CustomerFileStatus::write_failed;
+    if (!write_record(*file_, record)) {
+        // A record reported as not stored must not be there, nor half of it.
+        file_->truncate(whole);
+        return CustomerFileStatus::write_failed;
+    }
+    last_number_ = static_cast<std::int32_t>(
+        std::min<long>(whole / record_size, std::numeric_limits<std::int32_t>::max()));
+    return CustomerFileStatus::ok;
+}
+
+CustomerFileStatus CustomerFile::recompute_last_number() {
+    const long size = file_ ? file_->size() : -1;
+    if (size < 0) return file_ ? CustomerFileStatus::size_unknown : CustomerFileStatus::not_open;
+    const long records =
+        std::min<long>(size / record_size, std::numeric_limits<std::int32_t>::max());
+    last_number_ = static_cast<std::int32_t>(records - 1);
+    return CustomerFileStatus::ok;
+}
+
+void CustomerFile::close() {
+    if (!file_) return;
+    file_->close();
+    file_.reset();
+}
+
 int open_customer_file(App& app) {
-    return open_customers(app, OpenMode::write_keep, messages::e1005);
+    return open_customers(app, CustomerAccess::update, messages::e1005);
 }
 
 int read_customer(App& app) {
     CustomerState& customers = app.customers;
-    if (!customers.file || customers.current_number < 0) return kCustomerNotRead;
-    const long offset = record_offset(customers.current_number);
-    if (customers.file->seek(offset, Whence::start) != offset) return kCustomerNotRead;
-    CustomerImage image;
-    if (customers.file->read(image.data(), image.size()) != kRecordSize) return kCustomerNotRead;
-    customers.record = decode_customer(image);
-    if (!has_valid_fingerprint(customers.record)) {
+    const CustomerFileStatus status =
+        customers.file.read(customers.current_number, customers.record);
+    if (status == CustomerFileStatus::ok) return 0;
+    if (status == CustomerFileStatus::wrong_fingerprint)
         report_failure(app.popups, messages::e1011);
-        return kCustomerNotRead;
-    }
-    return 0;
+    return customer_not_read;
 }
 
 int rewrite_customer(App& app) {
     CustomerState& customers = app.customers;
-    if (!customers.file || customers.current_number < 0) return update_failed(app);
-    // Only a record that is there is rewritten: writing past the end would leave a gap of
-    // records without fingerprint.
-    const long offset = record_offset(customers.current_number);
-    const long size = customers.file->size();
-    if (size < 0 || offset + kRecordSize > size) return update_failed(app);
-    if (customers.file->seek(offset, Whence::start) != offset) return update_failed(app);
-    if (!write_record(app)) return update_failed(app);
+    if (customers.file.rewrite(customers.current_number, customers.record) !=
+        CustomerFileStatus::ok) {
+        return update_failed(app);
+    }
     return 0;
 }
 
 int open_customer_file_for_adding(App& app) {
     // The number the first new customer gets must be where its record lands, even when the
     // file changed since the last opening (a restore from backup).
-    return open_customers(app, OpenMode::append, messages::e1015);
+    return open_customers(app, CustomerAccess::adding, messages::e1015);
 }
 
 int append_customer(App& app) {
     CustomerState& customers = app.customers;
-    if (!customers.file) return update_failed(app);
-    const long size = customers.file->size();
-    if (size < 0) return update_failed(app);
-    const long whole = size - size % kRecordSize;
-    if (whole != size && customers.file->truncate(whole) != 0) return update_failed(app);
-    if (!write_record(app)) {
-        // A record reported as not stored must not be there, nor half of it.
-        customers.file->truncate(whole);
+    if (customers.file.append(customers.record) != CustomerFileStatus::ok) {
         return update_failed(app);
     }
+    customers.last_number = customers.file.last_number();
     return 0;
 }
 
 int recompute_last_customer_number(App& app) {
     CustomerState& customers = app.customers;
-    const long size = customers.file ? customers.file->size() : -1;
-    if (size < 0) return -1;
-    const long records =
-        std::min<long>(size / kRecordSize, std::numeric_limits<std::int32_t>::max());
-    customers.last_number = static_cast<std::int32_t>(records - 1);
+    if (customers.file.recompute_last_number() != CustomerFileStatus::ok) return -1;
+    customers.last_number = customers.file.last_number();
     return 0;
 }
 
 void close_customer_file(App& app) {
-    if (!app.customers.file) return;
-    app.customers.file->close();
-    app.customers.file.reset();
+    app.customers.file.close();
 }
 
 bool is_valid_customer_number(const App& app, std::int32_t number) {

@@ -1,30 +1,85 @@
 #pragma once
 // CUSTOMER.DAT: a plain array of 512-byte customer records, customer n at byte n x 512. Records
-// are only appended or rewritten in place. Every operation works on the customer state of the
-// program context and has reported its failure through the failure box when it returns.
+// are only appended or rewritten in place.
+//
+// CustomerFile works on the file alone and shows nothing, so a run over every customer can
+// use it in a loop; each operation gives a status. The actions below work on the customer
+// state of the program context and turn a status into its numbered message:
 //
 //   open_customer_file(app);
 //   app.customers.current_number = 7;
 //   if (read_customer(app) == 0) { ... }
 //   close_customer_file(app);
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "customers/customer_record.h"
+#include "platform/file_services.h"
 
 namespace varn {
 
 struct App;
 
 // Customer numbers go up to six digits: the account files carry them so.
-inline constexpr std::int32_t kLargestCustomerNumber = 999'999;
+inline constexpr std::int32_t largest_customer_number = 999'999;
+
+enum class CustomerFileStatus {
+    ok,
+    not_open,           // no file is open
+    cannot_open,        // the file could be neither opened nor created
+    size_unknown,       // the size of the file could not be had
+    outside_file,       // no record of that number in the file
+    unreadable,         // the record could not be read whole
+    wrong_fingerprint,  // the record was read but bears the wrong fingerprint
+    write_failed,       // the record was not stored; the file holds what it held
+};
+
+enum class CustomerAccess {
+    update,  // reading and rewriting, created when missing
+    adding,  // every write goes to the end, created when missing
+};
+
+class CustomerFile {
+  public:
+    explicit CustomerFile(FileServices& files) : files_(files) {}
+
+    // Closes a file left open, opens name and takes the last customer number from its size.
+    // The file is closed again when that fails.
+    CustomerFileStatus open(const std::string& name, CustomerAccess access);
+    // Customer number into record. A wrong fingerprint leaves the bytes read in record.
+    CustomerFileStatus read(std::int32_t number, CustomerRecord& record);
+    // The record, its fingerprint set, over customer number, which must lie inside the file.
+    CustomerFileStatus rewrite(std::int32_t number, CustomerRecord& record);
+    // The record, its fingerprint set, as a new record at the end of the file. The incomplete
+    // tail of an interrupted write is cut first, and a failed write is cut again, so records
+    // always stay whole at their places. The last customer number becomes the new record's.
+    CustomerFileStatus append(CustomerRecord& record);
+    // The last customer number from the size of the open file, rounded down to whole
+    // records; left as it was when the size cannot be had.
+    CustomerFileStatus recompute_last_number();
+    void close();
+
+    bool is_open() const { return file_ != nullptr; }
+    // The highest customer number in the file as last measured, -1 for an empty file; kept
+    // after closing.
+    std::int32_t last_number() const { return last_number_; }
+
+  private:
+    FileServices& files_;
+    std::unique_ptr<File> file_{};
+    std::int32_t last_number_ = -1;
+};
 
 // read_customer's result when the record was not read.
-inline constexpr int kCustomerNotRead = 20;
+inline constexpr int customer_not_read = 20;
 
 // Opens CUSTOMER.DAT for reading and writing, creating it when missing (after the directory
 // recovery when the first try fails), and recomputes the last customer number. 0, or -1 after
 // E1005 with the file closed.
 int open_customer_file(App& app);
 
-// Reads the current customer into the record in memory: 0, or kCustomerNotRead. A number
+// Reads the current customer into the record in memory: 0, or customer_not_read. A number
 // outside the file gives no message; a wrong fingerprint gives E1011 and leaves the bytes read
 // in memory.
 int read_customer(App& app);
@@ -38,12 +93,11 @@ int rewrite_customer(App& app);
 int open_customer_file_for_adding(App& app);
 
 // Writes the record in memory, its fingerprint set, as a new record at the end of the file.
-// The incomplete tail of an interrupted write is cut first, and a failed write is cut again,
-// so records always stay whole at their places. 0, or -1 after E1007.
+// 0, or -1 after E1007.
 int append_customer(App& app);
 
-// The last customer number from the size of the open file, rounded down to whole records.
-// 0, or -1 when the size cannot be had (the number is then left as it was).
+// The last customer number from the size of the open file. 0, or -1 when the size cannot be
+// had (the number is then left as it was).
 int recompute_last_customer_number(App& app);
 
 void close_customer_file(App& app);

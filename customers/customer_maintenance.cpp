@@ -12,13 +12,13 @@
 namespace varn {
 namespace {
 
-constexpr std::string_view kStoreQuestion = "Should the data base be updated with this record?";
-constexpr std::string_view kContinueQuestion = "Do you want to continue adding customer records?";
-constexpr std::string_view kFileFull =
+constexpr std::string_view store_question = "Should the data base be updated with this record?";
+constexpr std::string_view continue_question = "Do you want to continue adding customer records?";
+constexpr std::string_view file_full =
     "The customer file is full!\nNo customer number can be above 999999.\nPress any key to "
     "Continue.";
-constexpr std::string_view kCommentHelp = "Additional information to appear on the monthly BILL.";
-constexpr Placement kFormPlace{.row = 3, .column = 0, .frame = FrameStyle::form};
+constexpr std::string_view comment_help = "Additional information to appear on the monthly BILL.";
+constexpr Placement form_place{.row = 3, .column = 0, .frame = FrameStyle::form};
 
 // The flag is edited as one character: active holds at most one, and an empty flag shows as
 // a blank and stays empty unless something is typed.
@@ -60,10 +60,10 @@ void add_customer_form(Form& form, CustomerState& customers, char& active) {
     form.add("@p[13,24]@fd2[@[8,#]]",
              {bind::money(record.monthly_charge), "Service charge to be billed on a monthly basis.",
               "(0,999999)"});
-    form.add("@p[14,24]@fd[@[40,#]]", {bind::text(record.comment1), kCommentHelp});
-    form.add("@p[15,24]@fd[@[40,#]]", {bind::text(record.comment2), kCommentHelp});
-    form.add("@p[16,24]@fd[@[40,#]]", {bind::text(record.comment3), kCommentHelp});
-    form.add("@p[17,24]@fd[@[40,#]]", {bind::text(record.comment4), kCommentHelp});
+    form.add("@p[14,24]@fd[@[40,#]]", {bind::text(record.comment1), comment_help});
+    form.add("@p[15,24]@fd[@[40,#]]", {bind::text(record.comment2), comment_help});
+    form.add("@p[16,24]@fd[@[40,#]]", {bind::text(record.comment3), comment_help});
+    form.add("@p[17,24]@fd[@[40,#]]", {bind::text(record.comment4), comment_help});
     form.add("@p[0,39]@fp[######]", {bind::whole(customers.current_number)});
 }
 
@@ -74,56 +74,54 @@ void edit_customer(App& app) {
     char active = record.active.empty() ? '\0' : record.active[0];
     Form form(app.screen);
     add_customer_form(form, app.customers, active);
-    form.execute(kFormPlace);
+    form.execute(form_place);
     record.active = active == '\0' ? std::string() : std::string(1, active);
     normalise_customer_names(record);
 }
 
-int add_customers(App& app) {
+MenuOutcome add_customers(App& app) {
     CustomerState& customers = app.customers;
-    if (open_customer_file_for_adding(app) != 0) return 0;
+    if (open_customer_file_for_adding(app) != 0) return MenuOutcome::stay;
     customers.current_number = customers.last_number + 1;
     for (;;) {
-        if (customers.current_number > kLargestCustomerNumber) {
-            app.popups.notice_until_key(kFileFull, {.width = 40});
+        if (customers.current_number > largest_customer_number) {
+            app.popups.notice_until_key(file_full, {.width = 40});
             break;
         }
         customers.record = cleared_customer();
         edit_customer(app);
-        if (!app.popups.ask_yes_no(kStoreQuestion)) break;
+        if (!app.popups.ask_yes_no(store_question)) break;
         trim_customer_fields(customers.record);
         if (append_customer(app) != 0) break;
-        // Right even when the file size cannot be had at the end of the loop.
-        customers.last_number = customers.current_number;
         write_index_line(app);
         ++customers.current_number;
-        if (!app.popups.ask_yes_no(kContinueQuestion)) break;
+        if (!app.popups.ask_yes_no(continue_question)) break;
     }
     recompute_last_customer_number(app);
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
-int update_customer(App& app) {
-    if (open_customer_file(app) != 0) return 0;
+MenuOutcome update_customer(App& app) {
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     const bool chosen = choose_customer(app) == 0 && read_customer(app) == 0;
     if (chosen) edit_customer(app);
     bool stored = false;
-    if (chosen && app.popups.ask_yes_no(kStoreQuestion)) {
+    if (chosen && app.popups.ask_yes_no(store_question)) {
         trim_customer_fields(app.customers.record);
         stored = rewrite_customer(app) == 0;
     }
     close_customer_file(app);
     // A record that could not be stored keeps its old line.
     if (stored) write_index_line(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
-int display_customers(App& app) {
-    if (open_customer_file(app) != 0) return 0;
+MenuOutcome display_customers(App& app) {
+    if (open_customer_file(app) != 0) return MenuOutcome::stay;
     while (choose_customer(app) == 0 && read_customer(app) == 0) edit_customer(app);
     close_customer_file(app);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

@@ -2,6 +2,7 @@
 // The customer menu's actions over the customer form: adding customers one after the other,
 // updating one chosen customer, and displaying chosen customers without storing anything.
 // Every stored record is followed by its index line and a new sort of the index.
+#include "screen/menu.h"
 
 namespace varn {
 
@@ -12,9 +13,9 @@ struct App;
 // typed stays in memory; the caller asks whether to store it.
 void edit_customer(App& app);
 
-// The menu actions; each returns 0.
-int add_customers(App& app);
-int update_customer(App& app);
-int display_customers(App& app);
+// The menu actions; each stays in its menu.
+MenuOutcome add_customers(App& app);
+MenuOutcome update_customer(App& app);
+MenuOutcome display_customers(App& app);
 
 }  // namespace varn

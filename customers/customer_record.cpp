@@ -2,65 +2,39 @@
 
 #include <algorithm>
 
+#include "common/record_layout.h"
 #include "common/text.h"
 
 namespace varn {
 namespace {
 
-// The text fields in file order: where each lies, how wide it is, and whether
-// trim_customer_fields strips it.
-struct TextField {
-    std::string CustomerRecord::*member;
-    std::size_t offset;
-    std::size_t width;
-    bool trimmed;
+// The fields in file order; the bytes between and after them stay zero.
+constexpr RecordField<CustomerRecord> customer_fields[] = {
+    {0, &CustomerRecord::name, name_width},
+    {41, &CustomerRecord::sort_name, sort_name_width},
+    {72, &CustomerRecord::active, active_width},
+    {74, &CustomerRecord::street1, street1_width},
+    {110, &CustomerRecord::street2, street2_width},
+    {141, &CustomerRecord::city, city_width},
+    {162, &CustomerRecord::state, state_width},
+    {179, &CustomerRecord::zip, zip_width},
+    {190, &CustomerRecord::country, country_width},
+    {209, &CustomerRecord::comment1, comment_width},
+    {250, &CustomerRecord::comment2, comment_width},
+    {291, &CustomerRecord::comment3, comment_width},
+    {332, &CustomerRecord::comment4, comment_width},
+    {373, &CustomerRecord::maintainer, maintainer_width},
+    {389, &CustomerRecord::telephone, telephone_width},
+    {412, &CustomerRecord::monthly_charge},
+    {434, &CustomerRecord::fingerprint},
 };
 
-constexpr TextField kTextFields[] = {
-    {&CustomerRecord::name, 0, kNameWidth, true},
-    {&CustomerRecord::sort_name, 41, kSortNameWidth, true},
-    {&CustomerRecord::active, 72, kActiveWidth, false},
-    {&CustomerRecord::street1, 74, kStreet1Width, true},
-    {&CustomerRecord::street2, 110, kStreet2Width, true},
-    {&CustomerRecord::city, 141, kCityWidth, true},
-    {&CustomerRecord::state, 162, kStateWidth, true},
-    {&CustomerRecord::zip, 179, kZipWidth, true},
-    {&CustomerRecord::country, 190, kCountryWidth, true},
-    {&CustomerRecord::comment1, 209, kCommentWidth, true},
-    {&CustomerRecord::comment2, 250, kCommentWidth, true},
-    {&CustomerRecord::comment3, 291, kCommentWidth, true},
-    {&CustomerRecord::comment4, 332, kCommentWidth, true},
-    {&CustomerRecord::maintainer, 373, kMaintainerWidth, true},
-    {&CustomerRecord::telephone, 389, kTelephoneWidth, true},
-};
-
-constexpr std::size_t kMonthlyChargeOffset = 412;
-constexpr std::size_t kReserved1Offset = 416;
-constexpr std::size_t kStopDateOffset = 425;
-constexpr std::size_t kFingerprintOffset = 434;
-constexpr std::size_t kReserved2Offset = 436;
-
-template <typename Bytes>
-void put_bytes(CustomerImage& image, std::size_t offset, const Bytes& bytes) {
-    std::transform(bytes.begin(), bytes.end(), image.begin() + static_cast<long>(offset),
-                   [](auto byte) { return static_cast<std::uint8_t>(byte); });
-}
-
-template <typename Bytes>
-void get_bytes(const CustomerImage& image, std::size_t offset, Bytes& bytes) {
-    const auto first = image.begin() + static_cast<long>(offset);
-    std::transform(first, first + static_cast<long>(bytes.size()), bytes.begin(),
-                   [](std::uint8_t byte) { return static_cast<typename Bytes::value_type>(byte); });
-}
-
-void put_u32(CustomerImage& image, std::size_t offset, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) image[offset + i] = (value >> (8 * i)) & 0xFF;
-}
-
-std::uint32_t get_u32(const CustomerImage& image, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{image[offset + i]} << (8 * i);
-    return value;
+// The bytes carried as they are, each given to visit with its offset and member.
+template <typename Visit>
+void for_raw_fields(Visit visit) {
+    visit(416, &CustomerRecord::reserved1);
+    visit(425, &CustomerRecord::stop_date);
+    visit(436, &CustomerRecord::reserved2);
 }
 
 }  // namespace
@@ -71,51 +45,38 @@ std::string_view stored_text(std::string_view text, std::size_t width) {
 
 CustomerImage encode_customer(const CustomerRecord& record) {
     CustomerImage image{};
-    for (const TextField& field : kTextFields) {
-        put_bytes(image, field.offset, stored_text(record.*field.member, field.width));
-    }
-    put_u32(image, kMonthlyChargeOffset, static_cast<std::uint32_t>(record.monthly_charge));
-    put_bytes(image, kReserved1Offset, record.reserved1);
-    put_bytes(image, kStopDateOffset, record.stop_date);
-    image[kFingerprintOffset] = record.fingerprint & 0xFF;
-    image[kFingerprintOffset + 1] = record.fingerprint >> 8;
-    put_bytes(image, kReserved2Offset, record.reserved2);
+    encode_fields(image, record, customer_fields);
+    for_raw_fields(
+        [&](std::size_t offset, auto member) { put_raw(image, offset, record.*member); });
     return image;
 }
 
 CustomerRecord decode_customer(const CustomerImage& image) {
     CustomerRecord record;
-    for (const TextField& field : kTextFields) {
-        const std::string_view bytes(reinterpret_cast<const char*>(image.data()) + field.offset,
-                                     field.width);
-        record.*field.member = std::string(stored_text(bytes, field.width));
-    }
-    record.monthly_charge = static_cast<std::int32_t>(get_u32(image, kMonthlyChargeOffset));
-    get_bytes(image, kReserved1Offset, record.reserved1);
-    get_bytes(image, kStopDateOffset, record.stop_date);
-    record.fingerprint = static_cast<std::uint16_t>(image[kFingerprintOffset] |
-                                                    (image[kFingerprintOffset + 1] << 8));
-    get_bytes(image, kReserved2Offset, record.reserved2);
+    decode_fields(image, record, customer_fields);
+    for_raw_fields(
+        [&](std::size_t offset, auto member) { get_raw(image, offset, record.*member); });
     return record;
 }
 
 bool has_valid_fingerprint(const CustomerRecord& record) {
-    return record.fingerprint == kCustomerFingerprint;
+    return record.fingerprint == customer_fingerprint;
 }
 
 CustomerRecord cleared_customer() {
     CustomerRecord record;
-    for (const TextField& field : kTextFields) {
-        record.*field.member = std::string(field.width, ' ');
+    for (const RecordField<CustomerRecord>& field : customer_fields) {
+        if (field.text()) record.*field.text() = std::string(field.width, ' ');
     }
-    record.fingerprint = kCustomerFingerprint;
+    record.fingerprint = customer_fingerprint;
     return record;
 }
 
 void trim_customer_fields(CustomerRecord& record) {
-    for (const TextField& field : kTextFields) {
-        if (!field.trimmed) continue;
-        std::string& text = record.*field.member;
+    for (const RecordField<CustomerRecord>& field : customer_fields) {
+        // active is stored as typed, a blank included.
+        if (!field.text() || field.text() == &CustomerRecord::active) continue;
+        std::string& text = record.*field.text();
         // Cut to what the field stores first, so the stored text cannot end in a blank.
         text = std::string(stored_text(text, field.width));
         trim_trailing_blanks(text);
@@ -139,7 +100,7 @@ void normalise_customer_names(CustomerRecord& record) {
 
 std::string_view stop_date_text(const CustomerRecord& record) {
     return stored_text(std::string_view(record.stop_date.data(), record.stop_date.size()),
-                       kStopDateWidth);
+                       stop_date_width);
 }
 
 }  // namespace varn

@@ -9,25 +9,25 @@
 
 namespace varn {
 
-inline constexpr std::size_t kCustomerRecordSize = 512;
-inline constexpr std::uint16_t kCustomerFingerprint = 0x1234;
+inline constexpr std::size_t customer_record_size = 512;
+inline constexpr std::uint16_t customer_fingerprint = 0x1234;
 
 // Widths of the text fields in characters; each field holds width + 1 bytes, room for its NUL.
-inline constexpr std::size_t kNameWidth = 40;
-inline constexpr std::size_t kSortNameWidth = 30;
-inline constexpr std::size_t kActiveWidth = 1;
-inline constexpr std::size_t kStreet1Width = 35;
-inline constexpr std::size_t kStreet2Width = 30;
-inline constexpr std::size_t kCityWidth = 20;
-inline constexpr std::size_t kStateWidth = 16;
-inline constexpr std::size_t kZipWidth = 10;
-inline constexpr std::size_t kCountryWidth = 18;
-inline constexpr std::size_t kCommentWidth = 40;
-inline constexpr std::size_t kMaintainerWidth = 15;
-inline constexpr std::size_t kTelephoneWidth = 22;
-inline constexpr std::size_t kStopDateWidth = 8;
+inline constexpr std::size_t name_width = 40;
+inline constexpr std::size_t sort_name_width = 30;
+inline constexpr std::size_t active_width = 1;
+inline constexpr std::size_t street1_width = 35;
+inline constexpr std::size_t street2_width = 30;
+inline constexpr std::size_t city_width = 20;
+inline constexpr std::size_t state_width = 16;
+inline constexpr std::size_t zip_width = 10;
+inline constexpr std::size_t country_width = 18;
+inline constexpr std::size_t comment_width = 40;
+inline constexpr std::size_t maintainer_width = 15;
+inline constexpr std::size_t telephone_width = 22;
+inline constexpr std::size_t stop_date_width = 8;
 
-using CustomerImage = std::array<std::uint8_t, kCustomerRecordSize>;
+using CustomerImage = std::array<std::uint8_t, customer_record_size>;
 
 // Texts hold what the field stores: a longer text is cut to the field's width when encoded.
 struct CustomerRecord {
@@ -49,7 +49,7 @@ struct CustomerRecord {
     std::int32_t monthly_charge = 0;  // cents
     // Nothing here enters or changes these bytes; a rewrite stores them as they were read.
     std::array<std::uint8_t, 9> reserved1{};
-    std::array<char, kStopDateWidth + 1> stop_date{};
+    std::array<char, stop_date_width + 1> stop_date{};
     std::uint16_t fingerprint = 0;
     std::array<std::uint8_t, 76> reserved2{};
 
@@ -80,7 +80,7 @@ std::string capitalise_words(std::string_view text);
 // What the customer form does to sort_name and maintainer when it is left.
 void normalise_customer_names(CustomerRecord& record);
 
-// The stop date as a text: up to its NUL, at most kStopDateWidth characters.
+// The stop date as a text: up to its NUL, at most stop_date_width characters.
 std::string_view stop_date_text(const CustomerRecord& record);
 
 }  // namespace varn

@@ -11,14 +11,14 @@
 namespace varn {
 namespace {
 
-constexpr std::string_view kTooBig =
+constexpr std::string_view too_big =
     "Customer number is too big, try again!\nPress any key to Continue.";
-constexpr std::string_view kPickTitle =
+constexpr std::string_view pick_title =
     "Select a customer using the cursor positioning keys,\nthen press Enter to use that "
     "customer number.\n\nTO ESCAPE WITHOUT SELECTING A CUSTOMER, PRESS THE Esc KEY!";
-constexpr Placement kFormPlace{.row = 6, .column = 29, .frame = FrameStyle::form};
-constexpr PopupPlacement kTooBigPlace{.width = 40};
-constexpr PopupPlacement kPickPlace{.width = 50, .attr = 7, .frame = FrameStyle::list};
+constexpr Placement form_place{.row = 6, .column = 29, .frame = FrameStyle::form};
+constexpr PopupPlacement too_big_place{.width = 40};
+constexpr PopupPlacement pick_place{.width = 50, .attr = 7, .frame = FrameStyle::list};
 
 struct Answers {
     std::int32_t number = 0;
@@ -39,7 +39,7 @@ Answers run_selection_form(App& app) {
              {bind::whole(answers.number), "Desired customer number OR", "(0,999999)"});
     form.add("@p[6,11]@fd[#]", {bind::letter(answers.letter), "First letter of last name OR"});
     form.add("@p[8,11]@fd[#]", {bind::letter(answers.quit), "Y for Quit N for Continue"});
-    form.execute(kFormPlace);
+    form.execute(form_place);
     return answers;
 }
 
@@ -48,10 +48,10 @@ Answers run_selection_form(App& app) {
 std::optional<std::int32_t> pick_by_letter(App& app, char letter) {
     NameLists lists;
     if (collect_names_by_letter(app.files, letter, lists) != 0) return std::nullopt;
-    std::array<std::string_view, kMaxNamesPerLetter> choices;
+    std::array<std::string_view, max_names_per_letter> choices;
     for (std::size_t i = 0; i < lists.count; ++i) choices[i] = lists.entries[i].name();
     const int choice =
-        app.popups.pick_list(kPickTitle, std::span(choices.data(), lists.count), kPickPlace);
+        app.popups.pick_list(pick_title, std::span(choices.data(), lists.count), pick_place);
     if (choice < 1) return std::nullopt;
     return lists.entries[choice - 1].number;
 }
@@ -64,7 +64,7 @@ std::int32_t ask_customer_number(App& app) {
         if (answers.quit == 'Y' || answers.quit == 'y') return -1;
         if (answers.letter == ' ') {
             if (answers.number <= app.customers.last_number) return answers.number;
-            app.popups.notice_until_key(kTooBig, kTooBigPlace);
+            app.popups.notice_until_key(too_big, too_big_place);
             continue;
         }
         if (const std::optional<std::int32_t> picked = pick_by_letter(app, answers.letter)) {

@@ -22,15 +22,15 @@
 
 namespace varn {
 
-inline constexpr std::size_t kIndexLineSize = 76;
-inline constexpr std::int32_t kLargestIndexedNumber = 999'999'999;
-inline constexpr std::size_t kIndexTelephoneWidth = 16;
-inline constexpr std::size_t kMaxNamesPerLetter = 200;
+inline constexpr std::size_t index_line_size = 76;
+inline constexpr std::int32_t largest_indexed_number = 999'999'999;
+inline constexpr std::size_t index_telephone_width = 16;
+inline constexpr std::size_t max_names_per_letter = 200;
 
-using IndexLine = std::array<std::uint8_t, kIndexLineSize>;
+using IndexLine = std::array<std::uint8_t, index_line_size>;
 
 // Empty for a number the nine-character slot cannot hold (below 0 or above
-// kLargestIndexedNumber).
+// largest_indexed_number).
 std::optional<IndexLine> build_index_line(std::int32_t customer_number,
                                           const CustomerRecord& record);
 
@@ -39,10 +39,10 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 struct IndexEntry {
     std::string number_text;             // the right-justified number, as stored
     std::optional<std::int32_t> number;  // empty unless the number text is blanks then digits
-    std::string sort_name;               // at most kSortNameWidth characters
+    std::string sort_name;               // at most sort_name_width characters
     char active = '\0';
     std::string stop_date;  // the stop-date slot: " " for an active customer
-    std::string telephone;  // at most kIndexTelephoneWidth characters
+    std::string telephone;  // at most index_telephone_width characters
 };
 
 // Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
@@ -50,7 +50,7 @@ IndexEntry parse_index_line(std::span<const std::uint8_t> line);
 
 // One choice of the customer pick list. Fixed storage, so a lookup allocates nothing.
 struct NameEntry {
-    std::array<char, kSortNameWidth + 1> sort_name{};  // NUL-terminated
+    std::array<char, sort_name_width + 1> sort_name{};  // NUL-terminated
     std::int32_t number = -1;
 
     std::string_view name() const;
@@ -58,14 +58,34 @@ struct NameEntry {
 
 struct NameLists {
     // The entries taken, followed by an empty one.
-    std::array<NameEntry, kMaxNamesPerLetter + 1> entries{};
+    std::array<NameEntry, max_names_per_letter + 1> entries{};
     std::size_t count = 0;
 };
 
-// Adds to the lists the lines of a run of whole INDXSRTD lines whose sort name begins with
-// letter (ASCII letters without regard to case), in file order, until they hold
-// kMaxNamesPerLetter; the lists stay ended by an empty entry. A line is taken only when it is
-// whole and its number text is sound.
-void add_names_from_index(std::span<const std::uint8_t> lines, char letter, NameLists& lists);
+// The next whole line of a run of index lines, from at: the 76 bytes there when they end in
+// CR LF, the way of a sound file. Else the reader is out of step (a line cut short, bytes run
+// together) and finds it again on the line ends: the line is the 76 bytes before the first
+// CR LF that ends 76 bytes or more after the line end before it; a shorter stretch is no
+// line and is passed over. at moves past the line; empty when no line follows, at then left
+// where the incomplete rest begins.
+std::optional<std::span<const std::uint8_t>> resynchronised_index_line(
+    std::span<const std::uint8_t> bytes, std::size_t& at);
+inline std::optional<std::span<const std::uint8_t>> next_index_line(
+    std::span<const std::uint8_t> bytes, std::size_t& at) {
+    const std::size_t end = at + index_line_size;
+    if (end > bytes.size() || bytes[end - 2] != '\r' || bytes[end - 1] != '\n') {
+        return resynchronised_index_line(bytes, at);
+    }
+    at = end;
+    return bytes.subspan(end - index_line_size, index_line_size);
+}
+
+// Adds to the lists the whole lines (as next_index_line finds them) of a run of INDXSRTD
+// bytes whose sort name begins with letter (ASCII letters without regard to case), in file
+// order, until they hold max_names_per_letter; the lists stay ended by an empty entry. A line
+// is taken only when its number text is sound. Returns how many bytes were read through: the
+// bytes after are an incomplete line, to be read again with the rest of it.
+std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char letter,
+                                 NameLists& lists);
 
 }  // namespace varn

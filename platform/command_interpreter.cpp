@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,8 +17,10 @@
 #include "platform/dos_names.h"
 #include "platform/dos_sort.h"
 #include "platform/file_services.h"
+#include "platform/key_codes.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
+#include "platform/shipped_files.h"
 
 namespace varn {
 namespace {
@@ -23,6 +28,7 @@ namespace {
 constexpr std::string_view file_not_found = "File not found";
 constexpr std::string_view missing_parameter = "Required parameter missing";
 constexpr CommandResult command_failed{CommandResult::End::failed};
+constexpr std::string_view insufficient_memory = "Insufficient memory";
 
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;
@@ -47,7 +53,9 @@ struct Job {
     Console& console;
     ConsoleText& screen;  // messages, and the output when it is not redirected
     const std::string& arguments;
-    const std::string* input;      // the redirected input, or nullptr
+    std::span<const std::string> text_folders;
+    File* input;                   // the redirected input, or nullptr
+    const std::string& output;     // the name of the redirected output, or empty
     FileReplacement* output_file;  // the redirected output, or nullptr
 
     DosNames& names() { return files.names(); }
@@ -124,41 +132,71 @@ int sort_input(Job& job) {
         }
     }
     if (job.input == nullptr) return job.fail(missing_parameter);
-    if (job.input->size() > longest_sort_text) return job.fail("Insufficient memory");
-    sort_lines(*job.input, column, [&job](std::string_view line) { job.write(line); });
-    return 0;
+    // The runs of a large input lie beside the output, or in the current directory.
+    const std::string work_name = job.output.empty() ? "SORTWORK" : job.output;
+    switch (sort_file(job.files, *job.input, column, work_name, SortLimits{},
+                      [&job](std::string_view line) { job.write(line); })) {
+        case SortResult::sorted:
+            return 0;
+        case SortResult::unreadable:
+            return job.fail(read_failure(job.input->status()));
+        case SortResult::no_disk_space:
+            return job.fail("Insufficient disk space");
+        case SortResult::no_memory:
+            break;
+    }
+    return job.fail(insufficient_memory);
 }
 
-// The whole file the arguments name; false, with DOS's message shown, when it cannot be read.
-bool read_named_file(Job& job, std::string& bytes) {
-    if (job.arguments.empty()) {
+// The file the arguments name: a plain name the current directory lacks may be in a text folder.
+std::string named_file(Job& job) {
+    const std::string& name = job.arguments;
+    if (job.text_folders.empty() || has_wildcard(name) || !split_folder(name).first.empty()) {
+        return name;
+    }
+    const std::string found = find_shipped_file(job.files, name, job.text_folders);
+    return found.empty() ? name : found;
+}
+
+// The whole file; false, with DOS's message shown, when it cannot be read.
+bool read_named_file(Job& job, const std::string& name, std::string& bytes) {
+    if (name.empty()) {
         job.fail(missing_parameter);
         return false;
     }
-    const FileStatus status = read_file(job.files, job.arguments, bytes);
+    const FileStatus status = read_file(job.files, name, bytes);
     if (status != FileStatus::ok) job.fail(read_failure(status));
     return status == FileStatus::ok;
 }
 
 int type_file(Job& job) {
     std::string bytes;
-    if (!read_named_file(job, bytes)) return 1;
+    if (!read_named_file(job, named_file(job), bytes)) return 1;
     // A text ends at Ctrl+Z, where DOS editors closed it.
     job.write(std::string_view(bytes).substr(0, bytes.find('\x1a')));
     return 0;
 }
 
 int print_file(Job& job) {
+    const std::string name = named_file(job);
     std::string bytes;
-    if (!read_named_file(job, bytes)) return 1;
+    if (!read_named_file(job, name, bytes)) return 1;
     job.printer.write(bytes);
     job.printer.end_job();
     if (!job.printer.ok()) {
         return job.fail(
             "Errors on list device indicate that it may be off-line.  Please check it.");
     }
-    const auto [folder, leaf] = split_folder(job.arguments);
+    const auto [folder, leaf] = split_folder(name);
     job.screen.line(job.names().absolute_folder(folder) + leaf + " is currently being printed");
+    return 0;
+}
+
+// What the commands before it printed stays on the screen until a key is pressed.
+int pause(Job& job) {
+    job.console.write_prompt("Press any key to continue . . .");
+    while (job.console.wait_key() == key::resize) {
+    }
     return 0;
 }
 
@@ -175,9 +213,9 @@ int restore(Job& job) {
 using BuiltIn = int (*)(Job&);
 
 constexpr std::pair<std::string_view, BuiltIn> built_ins[] = {
-    {"BACKUP", backup},    {"CD", change_directory}, {"CLS", clear_screen},
-    {"DEL", delete_files}, {"MD", make_directory},   {"PRINT", print_file},
-    {"RESTORE", restore},  {"SORT", sort_input},     {"TYPE", type_file},
+    {"BACKUP", backup},     {"CD", change_directory}, {"CLS", clear_screen}, {"DEL", delete_files},
+    {"MD", make_directory}, {"PAUSE", pause},         {"PRINT", print_file}, {"RESTORE", restore},
+    {"SORT", sort_input},   {"TYPE", type_file},
 };
 
 BuiltIn find_built_in(std::string_view word) {
@@ -192,30 +230,33 @@ struct Services {
     Console& console;
     Printer& printer;
     const std::string& program_folder;
+    std::span<const std::string> text_folders;
 };
 
 // The output of a built-in goes to the screen, or into its output file, which takes the place of
 // the old one only when the command has succeeded; a failed command leaves it as it was.
 int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
                  ConsoleText& screen) {
-    std::string input;
+    std::unique_ptr<File> input;
     if (!line.input.empty()) {
-        const FileStatus status = read_file(services.files, line.input, input);
-        if (status != FileStatus::ok) {
-            screen.line(read_failure(status));
+        input = services.files.open(line.input, OpenMode::read);
+        if (input == nullptr) {
+            screen.line(read_failure(services.files.status()));
             return 1;
         }
     }
     std::optional<FileReplacement> output;
     if (!line.output.empty()) output.emplace(services.files, line.output);
-    Job job{services.files,
-            services.printer,
-            services.console,
-            screen,
-            line.arguments,
-            line.input.empty() ? nullptr : &input,
-            output ? &*output : nullptr};
-    const int result = command(job);
+    Job job{services.files, services.printer, services.console,
+            screen,         line.arguments,   services.text_folders,
+            input.get(),    line.output,      output ? &*output : nullptr};
+    int result = 1;
+    try {
+        result = command(job);
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold: the command fails as DOS's did, the program goes on.
+        screen.line(insufficient_memory);
+    }
     if (result != 0 || !output) return result;
     if (output->commit() == 0) return 0;
     screen.line("File creation error");
@@ -262,16 +303,18 @@ CommandResult carry_out(Services& services, const CommandLine& line, ConsoleText
 }  // namespace
 
 CommandInterpreter::CommandInterpreter(FileServices& files, Console& console, Printer& printer,
-                                       std::string program_folder)
+                                       std::string program_folder,
+                                       std::vector<std::string> text_folders)
     : files_(files),
       console_(console),
       printer_(printer),
-      program_folder_(std::move(program_folder)) {}
+      program_folder_(std::move(program_folder)),
+      text_folders_(std::move(text_folders)) {}
 
 CommandResult CommandInterpreter::run(const std::string& command_line) {
     const CommandLine line = parse_command_line(command_line);
     ConsoleText screen(console_, line.paged);
-    Services services{files_, console_, printer_, program_folder_};
+    Services services{files_, console_, printer_, program_folder_, text_folders_};
     const CommandResult result = carry_out(services, line, screen);
     screen.finish();
     return result;

@@ -1,9 +1,10 @@
 #pragma once
 // The DOS command interpreter of the programs. It takes the command lines they build, word for
 // word, and carries them out without any shell: CLS, drive changes ("C:"), CD, MD, DEL, SORT,
-// TYPE, PRINT, BACKUP and RESTORE inside the program; any other word runs the program it names,
-// with its arguments as an argument vector. "<name" and ">name" redirect a command's input and
-// output, and "| MORE" pages its text. Where DOS had a message for a failure, it is the one shown
+// TYPE, PRINT, PAUSE, BACKUP and RESTORE inside the program; any other word runs the program it
+// names, with its arguments as an argument vector. "<name" and ">name" redirect a command's input
+// and output, and "| MORE" pages its text. Where DOS had a message for a failure, it is the one
+// shown
 // ("File not found", "Bad command or file name").
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@ class CommandRunner {
 class CommandInterpreter : public CommandRunner {
   public:
     // Names are those of files.names(); program_folder is the host folder of the running
-    // program, where programs are looked for after the current directory.
+    // program, where programs are looked for after the current directory. A file that TYPE or
+    // PRINT names without a folder, and that the current directory lacks, is looked for in
+    // text_folders (as shipped_files.h finds it), as DOS's APPEND let data files of other
+    // folders be found.
     CommandInterpreter(FileServices& files, Console& console, Printer& printer,
-                       std::string program_folder);
+                       std::string program_folder, std::vector<std::string> text_folders = {});
     CommandResult run(const std::string& command_line) override;
 
   private:
@@ -37,6 +41,7 @@ class CommandInterpreter : public CommandRunner {
     Console& console_;
     Printer& printer_;
     std::string program_folder_;
+    std::vector<std::string> text_folders_;
 };
 
 // Keeps every command line it is given, and hands each on to next when there is one.

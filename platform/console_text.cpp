@@ -49,7 +49,7 @@ void ConsoleText::show(std::string_view text) {
     if (stopped_) return;
     const int rows = rows_of(text);
     if (paged_ && rows_used_ > 0 && rows_used_ + rows > std::max(1, console_.rows() - 1)) {
-        console_.write_line("-- More --");
+        console_.write_prompt("-- More --");
         int key = console_.wait_key();
         while (key == key::resize) key = console_.wait_key();
         if (key == ctrl_c) {

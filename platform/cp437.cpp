@@ -41,4 +41,18 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t character) {
     return std::nullopt;
 }
 
+void append_cp437_as_utf8(std::string& text, std::uint8_t byte) {
+    const char32_t c = unicode_of[byte];
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace varn

@@ -2,6 +2,7 @@
 // Code page 437, the PC's character set: what each byte looks like on the screen, in Unicode.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace varn {
 
@@ -12,5 +13,8 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // The byte that shows as this character: ASCII stands for itself; none when the PC has no
 // such character.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t character);
+
+// Appends the character the byte shows as, in UTF-8.
+void append_cp437_as_utf8(std::string& text, std::uint8_t byte);
 
 }  // namespace varn

@@ -76,8 +76,9 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name in folder equal to name without regard to case; the smallest when there are
-// several, so the choice never depends on the order of the folder.
+// The name in folder equal to name without regard to case; the smallest in byte order when
+// there are several, so the choice depends neither on the order of the folder nor on the
+// spelling asked for.
 std::string find_without_case(const std::string& folder, const std::string& name) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return {};
@@ -93,18 +94,19 @@ std::string find_without_case(const std::string& folder, const std::string& name
 }
 
 // The components of relative below base as they exist on disk; once one is missing the rest
-// cannot exist and stand as written.
+// cannot exist and stand as written. The exact spelling is not preferred: two spellings of
+// one name must reach one file even when the folder holds both.
 std::string resolve_case(const std::string& base, const std::string& relative) {
     std::vector<std::string> parts = split(relative);
     std::string folder = base;
     bool present = true;
     for (std::string& part : parts) {
-        if (present && !path_exists(join(folder, part))) {
+        if (present) {
             std::string found = find_without_case(folder, part);
-            if (found.empty()) {
-                present = false;
-            } else {
+            if (!found.empty()) {
                 part = std::move(found);
+            } else {
+                present = path_exists(join(folder, part));  // in a folder that cannot be listed
             }
         }
         folder = join(folder, part);

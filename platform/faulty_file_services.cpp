@@ -8,6 +8,7 @@ struct FaultyFileServices::Schedule {
     long count = 0;
     long fail_at = 0;
     Fault fault = Fault::io_error;
+    bool fired = false;
     bool stopped = false;
 
     // Counts one operation; the fault it must suffer, if any.
@@ -15,6 +16,7 @@ struct FaultyFileServices::Schedule {
         ++count;
         if (stopped) return Fault::stop;
         if (count != fail_at) return std::nullopt;
+        fired = true;
         stopped = fault == Fault::stop;
         return fault;
     }
@@ -114,10 +116,15 @@ FaultyFileServices::FaultyFileServices(FileServices& inner)
 void FaultyFileServices::fail_at(long operation, Fault fault) {
     schedule_->fail_at = operation;
     schedule_->fault = fault;
+    schedule_->fired = false;
 }
 
 long FaultyFileServices::operations() const {
     return schedule_->count;
+}
+
+bool FaultyFileServices::fired() const {
+    return schedule_->fired;
 }
 
 bool FaultyFileServices::stopped() const {

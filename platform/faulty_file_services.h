@@ -27,6 +27,7 @@ class FaultyFileServices : public FileServices {
     // Fails the operation numbered operation (from 1) with fault; 0 fails none.
     void fail_at(long operation, Fault fault);
     long operations() const;  // operations counted so far
+    bool fired() const;       // the operation chosen by the last fail_at has failed
     bool stopped() const;
 
     std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) override;

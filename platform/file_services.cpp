@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
 #include "platform/dos_names.h"
@@ -28,6 +29,7 @@ FileStatus status_of(int error) {
             return FileStatus::denied;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:  // beyond the file-size limit: as full as a full disk
             return FileStatus::no_space;
         default:
             return FileStatus::io_error;
@@ -273,6 +275,7 @@ std::string temporary_name(const std::string& dos_name) {
 }  // namespace
 
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
+    std::signal(SIGXFSZ, SIG_IGN);
     return std::make_unique<HostFileServices>(names);
 }
 

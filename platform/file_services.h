@@ -79,7 +79,9 @@ class FileServices {
     virtual DosNames& names() = 0;
 };
 
-// Host files, through the drive mapping of names.
+// Host files, through the drive mapping of names. A write beyond the file-size limit (ulimit
+// -f) fails as a write with no_space, as on a full disk: making them sets SIGXFSZ, which would
+// end the program, to be ignored.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
 // A whole file replaced safely, written piece by piece: the bytes go to a temporary file in the
@@ -95,6 +97,8 @@ class FileReplacement {
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void write(std::string_view bytes);
+    // False once the temporary could not be made or a write to it failed.
+    bool good() const { return file_ != nullptr; }
     // 0, or -1 when any step failed. A failure to flush the folder after the rename leaves the
     // new file in place but still gives -1, since it may not survive a crash. The status of
     // the file services afterwards tells only how the last step went.

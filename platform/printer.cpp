@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+
+#include "platform/dos_names.h"
+#include "platform/printer_stream.h"
+#include "platform/printout.h"
 
 namespace varn {
 namespace {
@@ -60,14 +65,18 @@ class JobPrinter : public Printer {
 
     bool ok() const override { return ok_; }
 
+  protected:
+    // True while a job that could not be delivered whole is finished.
+    bool job_failed() const { return job_failed_; }
+
   private:
     virtual int open_job() = 0;
     virtual bool finish_job(int fd) { return ::close(fd) == 0; }
 
     void fail_job() {
+        job_failed_ = true;
         if (fd_ >= 0) finish_job(fd_);
         fd_ = -1;
-        job_failed_ = true;
         ok_ = false;
     }
 
@@ -90,54 +99,143 @@ class FilePrinter : public JobPrinter {
     std::string path_;
 };
 
-constexpr const char* job_prefix = "job-";
-constexpr const char* job_suffix = ".prn";
-
-// The job number in a name "job-000012.prn", or 0.
-long job_number(const std::string& name) {
-    const std::string prefix = job_prefix;
-    const std::string suffix = job_suffix;
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(suffix)) {
-        return 0;
-    }
-    const std::string digits =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stol(digits);
-}
-
-// One new file per job, numbered after the highest number in the folder.
-class FolderPrinter : public JobPrinter {
+// Files named prefix, six digits, suffix in one folder ("job-000012.prn"): each new one takes
+// the number after the highest there under any of the suffixes, and none is ever overwritten.
+class NumberedFiles {
   public:
-    explicit FolderPrinter(std::string folder) : folder_(std::move(folder)) {}
-    ~FolderPrinter() override { end_job(); }
+    NumberedFiles(std::string folder, std::string prefix, std::vector<std::string> suffixes)
+        : folder_(std::move(folder)), prefix_(std::move(prefix)), suffixes_(std::move(suffixes)) {}
 
-  private:
-    int open_job() override {
-        ::mkdir(folder_.c_str(), 0777);
-        for (long number = highest_job() + 1;; ++number) {
-            char leaf[40];
-            std::snprintf(leaf, sizeof leaf, "%s%06ld%s", job_prefix, number, job_suffix);
-            const std::string path = folder_ + "/" + leaf;
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string& folder() const { return folder_; }
+
+    // The new file, opened for writing under the first suffix, and its number; -1 on failure.
+    int create_next(long& number) const {
+        for (number = highest() + 1;; ++number) {
+            const int fd = create(number, suffixes_.front());
             if (fd >= 0 || errno != EEXIST) return fd;
         }
     }
 
-    long highest_job() const {
+    int create(long number, const std::string& suffix) const {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%06ld", number);
+        const std::string path = folder_ + "/" + prefix_ + digits + suffix;
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+
+  private:
+    long highest() const {
         long highest = 0;
         DIR* dir = ::opendir(folder_.c_str());
         if (dir == nullptr) return highest;
         while (const dirent* entry = ::readdir(dir)) {
-            const long number = job_number(entry->d_name);
+            const long number = number_of(entry->d_name);
             if (number > highest) highest = number;
         }
         ::closedir(dir);
         return highest;
     }
 
+    // The number in a name of these files, or 0.
+    long number_of(const std::string& name) const {
+        for (const std::string& suffix : suffixes_) {
+            if (name.size() <= prefix_.size() + suffix.size() || !name.starts_with(prefix_) ||
+                !name.ends_with(suffix)) {
+                continue;
+            }
+            const std::string digits =
+                name.substr(prefix_.size(), name.size() - prefix_.size() - suffix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+                return 0;
+            }
+            return std::stol(digits);
+        }
+        return 0;
+    }
+
     std::string folder_;
+    std::string prefix_;
+    std::vector<std::string> suffixes_;
+};
+
+constexpr const char* raw_suffix = ".prn";
+constexpr const char* pdf_suffix = ".pdf";
+
+std::string drawn_as_pdf(const std::string& job) {
+    return pdf_document(interpret_printer_stream(job));
+}
+
+// Writes a whole document into a newly created file and closes it; false when a step fails.
+bool write_new_file(int fd, const std::string& document) {
+    if (fd < 0) return false;
+    const bool written = !document.empty() && write_all(fd, document);
+    return ::close(fd) == 0 && written;
+}
+
+// One new file per job in a folder, made at the first job. With PDFs, every job is also kept
+// drawn, as job-000001.pdf beside its job-000001.prn.
+class FolderPrinter : public JobPrinter {
+  public:
+    FolderPrinter(std::string folder, bool with_pdfs)
+        : files_(std::move(folder), "job-", {raw_suffix, pdf_suffix}), with_pdfs_(with_pdfs) {}
+    ~FolderPrinter() override { end_job(); }
+
+    void write(std::string_view bytes) override {
+        if (with_pdfs_) job_.append(bytes);
+        JobPrinter::write(bytes);
+    }
+
+    void end_job() override {
+        JobPrinter::end_job();
+        job_.clear();
+    }
+
+  private:
+    int open_job() override {
+        ::mkdir(files_.folder().c_str(), 0777);
+        return files_.create_next(number_);
+    }
+
+    bool finish_job(int fd) override {
+        if (::close(fd) != 0) return false;
+        if (!with_pdfs_ || job_failed()) return true;
+        const std::string document = drawn_as_pdf(job_);
+        return !document.empty() && write_new_file(files_.create(number_, pdf_suffix), document);
+    }
+
+    NumberedFiles files_;
+    bool with_pdfs_;
+    long number_ = 0;
+    std::string job_;
+};
+
+// Each job drawn into a new PDF beside the named one: bills.pdf stands for bills-000001.pdf,
+// bills-000002.pdf, ...
+class PdfPrinter : public Printer {
+  public:
+    explicit PdfPrinter(const std::filesystem::path& path)
+        : files_(path.parent_path().empty() ? "." : path.parent_path().string(),
+                 path.stem().string() + "-", {path.extension().string()}) {}
+    ~PdfPrinter() override { end_job(); }
+
+    void write(std::string_view bytes) override { job_.append(bytes); }
+
+    void end_job() override {
+        if (job_.empty()) return;
+        const std::string document = drawn_as_pdf(job_);
+        job_.clear();
+        long number = 0;
+        if (document.empty() || !write_new_file(files_.create_next(number), document)) {
+            ok_ = false;
+        }
+    }
+
+    bool ok() const override { return ok_; }
+
+  private:
+    NumberedFiles files_;
+    std::string job_;
+    bool ok_ = true;
 };
 
 std::vector<std::string> split_at_blanks(const std::string& text) {
@@ -212,10 +310,13 @@ bool is_directory(const std::string& path) {
 std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder) {
     const char* setting = std::getenv("VARN_PRINTER");
     const std::string value = setting == nullptr ? "" : setting;
-    if (value.empty()) return std::make_unique<FolderPrinter>(start_folder + "/PRINT");
+    if (value.empty()) return std::make_unique<FolderPrinter>(start_folder + "/PRINT", true);
     if (value[0] == '|') return std::make_unique<CommandPrinter>(value.substr(1));
     const std::string path = value[0] == '/' ? value : start_folder + "/" + value;
-    if (path.back() == '/' || is_directory(path)) return std::make_unique<FolderPrinter>(path);
+    if (path.back() == '/' || is_directory(path))
+        return std::make_unique<FolderPrinter>(path, false);
+    if (same_text(std::filesystem::path(path).extension().string(), pdf_suffix))
+        return std::make_unique<PdfPrinter>(path);
     return std::make_unique<FilePrinter>(path);
 }
 

@@ -19,10 +19,13 @@ class Printer {
 
 // VARN_PRINTER: a file or device path (appended), a folder (an existing one, or a path ending
 // in "/"; one new file per job, job-000001.prn, job-000002.prn, ... after the highest number
-// there, never overwriting a file), or "|command" (each job piped to the program, started with
-// the words of command as its argument vector, never through a shell; its output is discarded
-// and a job counts as delivered when it ends with status 0). A relative path is taken from
-// start_folder. The default is the folder PRINT inside start_folder, made at the first job.
+// there, never overwriting a file), a path ending in ".pdf" (each job drawn as the printer
+// would print it into a new PDF beside it: bills.pdf stands for bills-000001.pdf, ...), or
+// "|command" (each job piped to the program, started with the words of command as its argument
+// vector, never through a shell; its output is discarded and a job counts as delivered when it
+// ends with status 0). A relative path is taken from start_folder. The default is the folder
+// PRINT inside start_folder, made at the first job, where each job is kept twice: its bytes
+// (job-000001.prn) and drawn (job-000001.pdf).
 std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder);
 
 // Keeps every job's bytes, for tests.

@@ -21,11 +21,11 @@ void Form::add(std::string_view form_string, std::initializer_list<FormArg> args
 
 void Form::add(std::string_view form_string, std::span<const FormArg> args) {
     ++form_strings_;
-    int error = read_form_string(form_string, args, pen_, *this);
-    if (error != form_ok) fatal(error);
+    FormError error = read_form_string(form_string, args, pen_, *this);
+    if (error != FormError::ok) fatal(error);
 }
 
-void Form::fatal(int error) {
+void Form::fatal(FormError error) {
     screen_.fatal_error(form_error_message(error, form_strings_));
 }
 
@@ -40,7 +40,7 @@ void Form::put_literal(int row, int column, std::uint8_t ch, std::uint8_t attr) 
 
 void Form::add_field(FieldDefinition definition) {
     if (!binding_fits(definition.binding, static_cast<int>(definition.layout.data_columns.size())))
-        fatal(form_field_too_small);
+        fatal(FormError::field_too_small);
     if (definition.binding.kind == FieldKind::label) definition.layout.data_columns.clear();
     rows_ = std::max(rows_, definition.layout.row + 1);
     columns_ = std::max(
@@ -120,13 +120,6 @@ int Form::next_enterable(int from, int step) const {
     return -1;
 }
 
-int Form::next_key() {
-    if (!pending_key_) return screen_.read_key();
-    int key = *pending_key_;
-    pending_key_.reset();
-    return key;
-}
-
 int Form::run() {
     result_.reset();
     if (current_ < 0) {
@@ -134,12 +127,16 @@ int Form::run() {
         if (first >= 0) enter(first);
     }
     std::optional<int> result;
-    while (!result) result = handle_key(next_key());
+    while (!result) result = handle_key(screen_.read_key());
     write_back();
     return *result;
 }
 
 std::optional<int> Form::handle_key(int key) {
+    if (refused_) {
+        refused_ = false;
+        show_description();
+    }
     switch (key) {
         case key::esc:
             end_with(0);
@@ -178,8 +175,8 @@ std::optional<int> Form::handle_key(int key) {
     return result;
 }
 
-// The exit check of the current field. A refused value beeps and shows the message until a
-// key is pressed; that key is then handled as usual.
+// The exit check of the current field. A refused value beeps and shows the message until the
+// next key, which is then handled as usual.
 bool Form::check_current() {
     Field& f = field(current_);
     if (f.accept()) {
@@ -189,8 +186,7 @@ bool Form::check_current() {
     }
     screen_.beep();
     window_.set_prompt(out_of_range);
-    pending_key_ = screen_.read_key();
-    show_description();
+    refused_ = true;
     return false;
 }
 
@@ -249,11 +245,6 @@ void Form::page(int direction) {
         top_ = old_top;
         return;
     }
-    paint();
-}
-
-void Form::set_top(int row) {
-    top_ = std::clamp(row, 0, std::max(rows_ - window_.height(), 0));
     paint();
 }
 

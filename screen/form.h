@@ -1,7 +1,7 @@
 #pragma once
 // A form: literal text and fields built from form strings, shown in a window and edited with
-// the keyboard until the user leaves it. Pop-ups, menus and the help viewer drive a form with
-// their own keys through move_to(), set_top() and the field accessors.
+// the keyboard until the user leaves it. The chooser (chooser.h) drives a form of label fields
+// with its own keys through move_to() and the field accessors.
 //
 //   Form form(screen);
 //   form.add("@p[13,0]Monthly Service Charge:");
@@ -55,22 +55,20 @@ class Form : public FormSink {
     int execute(const Placement& placement);
 
     // The steps, for callers that run the form their own way.
+    TextScreen& screen() { return screen_; }
     Window& window() { return window_; }
     void show();   // sizes the window to the extent unless sized, saves, paints
     int run();     // edits until Esc or Enter on the last field; writes back; the form result
     void close();  // restores the screen under the window
     void paint();  // field area, fields, scroll markers
 
-    // Handles one key; returns the form result when the key ended the form.
+    // Handles one key; returns the form result when the key ended the form. The key after a
+    // refused value takes its message away and then acts as usual.
     std::optional<int> handle_key(int key);
-    // The key to handle next: the one pressed to take a refused value's message away comes
-    // first, since it acts as usual.
-    int next_key();
     int current() const { return current_; }  // -1 before the editor starts
     // Makes field index current after the current field's exit check; false when refused.
     bool move_to(int index);
     int top() const { return top_; }  // first form row in view
-    void set_top(int row);
     void write_back();
 
   private:
@@ -80,7 +78,7 @@ class Form : public FormSink {
         bool set = false;
     };
 
-    void fatal(int error);
+    void fatal(FormError error);
     bool check_current();
     void enter(int index);
     void page(int direction);
@@ -101,7 +99,7 @@ class Form : public FormSink {
     int columns_ = 0;
     int current_ = -1;
     int top_ = 0;
-    std::optional<int> pending_key_;
+    bool refused_ = false;  // the out-of-range message is up until the next key
     std::optional<int> result_;
 };
 

@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t longest_repeat = 126;
 constexpr std::size_t longest_picture = 80;
 constexpr int largest_position = 32767;
+// A conversion's width and precision: a form shows at most a screen of 80 x 25 characters.
+constexpr std::size_t widest_conversion = 2000;
 constexpr int end_of_string = -1;
 
 // Text read up to a closing bracket; a character after "@" is taken literally.
@@ -26,26 +28,28 @@ class Reader {
            FormSink& sink)
         : string_(form_string), args_(args), pen_(pen), sink_(sink) {}
 
-    int read() {
-        for (int c = get(); c != end_of_string && !error_; c = get()) {
+    FormError read() {
+        for (int c = get(); c != end_of_string && !failed(); c = get()) {
             if (c == '@')
                 code();
             else
                 literal(c);
         }
-        if (!error_ && next_arg_ < args_.size()) fail(form_extra_arguments);
+        if (!failed() && next_arg_ < args_.size()) fail(FormError::extra_arguments);
         return error_;
     }
 
   private:
-    void fail(int error) {
-        if (!error_) error_ = error;
+    bool failed() const { return error_ != FormError::ok; }
+
+    void fail(FormError error) {
+        if (!failed()) error_ = error;
     }
 
     // The next character, printf conversions replaced by their text as they are met. Text
     // brought in by a conversion is read as notation but never converted again.
     int get() {
-        while (!error_) {
+        while (!failed()) {
             if (inserted_pos_ < inserted_.size())
                 return static_cast<unsigned char>(inserted_[inserted_pos_++]);
             if (pos_ >= string_.size()) return end_of_string;
@@ -63,7 +67,7 @@ class Reader {
 
     const FormArg* take_arg() {
         if (next_arg_ >= args_.size()) {
-            fail(form_missing_argument);
+            fail(FormError::missing_argument);
             return nullptr;
         }
         return &args_[next_arg_++];
@@ -78,16 +82,23 @@ class Reader {
             ++pos_;
             return "%";
         }
+        // The width and the precision, each at most widest_conversion.
+        auto number = [&] {
+            std::size_t value = 0;
+            for (; at("0123456789"); ++pos_)
+                value = std::min(value * 10 + (string_[pos_] - '0'), widest_conversion + 1);
+            return value <= widest_conversion;
+        };
         while (at("-+ #0")) ++pos_;
-        while (at("0123456789")) ++pos_;
+        bool sound = number();
         if (at(".")) {
             ++pos_;
-            while (at("0123456789")) ++pos_;
+            sound = number() && sound;
         }
         std::string directive(string_.substr(start, pos_ - start));
         while (at("hlL")) ++pos_;
-        if (!at("diouxXcsfFeEgG")) {
-            fail(form_unknown_conversion);
+        if (!sound || !at("diouxXcsfFeEgG")) {
+            fail(FormError::unknown_conversion);
             return {};
         }
         char conversion = string_[pos_++];
@@ -115,7 +126,7 @@ class Reader {
     }
 
     std::string wrong() {
-        fail(form_wrong_argument);
+        fail(FormError::wrong_argument);
         return {};
     }
 
@@ -138,7 +149,7 @@ class Reader {
         sink_.put_literal(pen_.row, pen_.column++, static_cast<std::uint8_t>(c), pen_.attr);
     }
 
-    bool expect(int wanted, int error) {
+    bool expect(int wanted, FormError error) {
         if (get() == wanted) return true;
         fail(error);
         return false;
@@ -152,10 +163,10 @@ class Reader {
                 literal(c);
                 return;
             case 'p':
-                if (expect('[', form_missing_bracket)) position();
+                if (expect('[', FormError::missing_bracket)) position();
                 return;
             case 'c':
-                if (expect('[', form_missing_bracket)) attribute();
+                if (expect('[', FormError::missing_bracket)) attribute();
                 return;
             case '[': {
                 BracketText repeated = repeat();
@@ -166,7 +177,7 @@ class Reader {
                 field();
                 return;
             default:
-                fail(form_unknown_code);
+                fail(FormError::unknown_code);
         }
     }
 
@@ -186,7 +197,7 @@ class Reader {
             read.text += static_cast<char>(c);
             read.literal.push_back(false);
         }
-        fail(form_unclosed_bracket);
+        fail(FormError::unclosed_bracket);
         return {};
     }
 
@@ -205,20 +216,20 @@ class Reader {
 
     void position() {
         std::string text = bracket_text().text;
-        if (error_) return;
+        if (failed()) return;
         std::size_t comma = text.find(',');
         int column =
             number(std::string_view(text).substr(comma == std::string::npos ? 0 : comma + 1));
         int row =
             comma == std::string::npos ? pen_.row : number(std::string_view(text).substr(0, comma));
-        if (row < 0 || column < 0) return fail(form_bad_number);
+        if (row < 0 || column < 0) return fail(FormError::bad_number);
         pen_.row = row;
         pen_.column = column;
     }
 
     void attribute() {
         int x = get();
-        if (x == end_of_string || get() != ']') return fail(form_unclosed_bracket);
+        if (x == end_of_string || get() != ']') return fail(FormError::unclosed_bracket);
         pen_.attr = static_cast<std::uint8_t>(x);
     }
 
@@ -227,21 +238,21 @@ class Reader {
         std::string count;
         for (int c = get(); c != ','; c = get()) {
             if (c == end_of_string || c == ']') {
-                fail(form_repeat_without_comma);
+                fail(FormError::repeat_without_comma);
                 return {};
             }
             count += static_cast<char>(c);
         }
         int n = number(count);
         if (n < 0) {
-            fail(form_bad_number);
+            fail(FormError::bad_number);
             return {};
         }
         BracketText copies;
         BracketText once = bracket_text();
-        if (error_) return {};
+        if (failed()) return {};
         if (static_cast<std::size_t>(n) * once.text.size() > longest_repeat) {
-            fail(form_repeat_too_long);
+            fail(FormError::repeat_too_long);
             return {};
         }
         for (int i = 0; i < n; ++i) {
@@ -265,24 +276,25 @@ class Reader {
                 else
                     unget(n);
             } else {
-                return fail(c == end_of_string ? form_missing_bracket : form_unknown_code);
+                return fail(c == end_of_string ? FormError::missing_bracket
+                                               : FormError::unknown_code);
             }
         }
         picture(directive.layout);
-        if (error_) return;
+        if (failed()) return;
         const FormArg* arg = take_arg();
         if (!arg) return;
-        if (!arg->binding()) return fail(form_wrong_argument);
+        if (!arg->binding()) return fail(FormError::wrong_argument);
         directive.binding = *arg->binding();
         for (int i = 0; i < texts; ++i) {
             arg = take_arg();
             if (!arg) return;
-            if (!arg->text()) return fail(form_wrong_argument);
+            if (!arg->text()) return fail(FormError::wrong_argument);
             if (i == 0) directive.description = *arg->text();
             if (i == 1) directive.check = *arg->text();
         }
         int positions = static_cast<int>(directive.layout.data_columns.size());
-        if (!binding_fits(directive.binding, positions)) return fail(form_field_too_small);
+        if (!binding_fits(directive.binding, positions)) return fail(FormError::field_too_small);
         directive.layout.row = pen_.row;
         directive.layout.column = pen_.column;
         pen_.column += static_cast<int>(directive.layout.picture.size());
@@ -297,14 +309,14 @@ class Reader {
         };
         for (;;) {
             int c = get();
-            if (c == end_of_string) return fail(form_unclosed_bracket);
+            if (c == end_of_string) return fail(FormError::unclosed_bracket);
             if (c == ']') break;
             if (c != '@') {
                 add(static_cast<char>(c), c == '#');
                 continue;
             }
             c = get();
-            if (c == end_of_string) return fail(form_unclosed_bracket);
+            if (c == end_of_string) return fail(FormError::unclosed_bracket);
             if (c != '[') {
                 add(static_cast<char>(c), false);
                 continue;
@@ -313,7 +325,7 @@ class Reader {
             for (std::size_t i = 0; i < repeated.text.size(); ++i)
                 add(repeated.text[i], repeated.text[i] == '#' && !repeated.literal[i]);
         }
-        if (layout.picture.size() > longest_picture) fail(form_picture_too_long);
+        if (layout.picture.size() > longest_picture) fail(FormError::picture_too_long);
     }
 
     std::string_view string_;
@@ -324,19 +336,19 @@ class Reader {
     std::size_t next_arg_ = 0;
     std::string inserted_;
     std::size_t inserted_pos_ = 0;
-    int error_ = form_ok;
+    FormError error_ = FormError::ok;
 };
 
 }  // namespace
 
-int read_form_string(std::string_view form_string, std::span<const FormArg> args, FormPen& pen,
-                     FormSink& sink) {
+FormError read_form_string(std::string_view form_string, std::span<const FormArg> args,
+                           FormPen& pen, FormSink& sink) {
     return Reader(form_string, args, pen, sink).read();
 }
 
-std::string form_error_message(int error, int form_string) {
-    return "Screen kit: Error Number " + std::to_string(error) + " in form string " +
-           std::to_string(form_string) + ".";
+std::string form_error_message(FormError error, int form_string) {
+    return "Screen kit: Error Number " + std::to_string(static_cast<int>(error)) +
+           " in form string " + std::to_string(form_string) + ".";
 }
 
 }  // namespace varn

@@ -51,28 +51,28 @@ struct FormPen {
     std::uint8_t attr = 7;
 };
 
-// Error numbers of a malformed form string.
-enum FormError {
-    form_ok = 0,
-    form_unknown_code = 1,     // "@" followed by a character that starts no code
-    form_missing_bracket = 2,  // @p, @c or @f without "["
-    form_repeat_without_comma = 3,
-    form_repeat_too_long = 4,   // more than 126 characters
-    form_picture_too_long = 5,  // more than 80 characters
-    form_unknown_conversion = 6,
-    form_missing_argument = 7,
-    form_wrong_argument = 8,  // an argument of the wrong type for its conversion or code
-    form_unclosed_bracket = 9,
-    form_bad_number = 10,       // a position that is not a number
-    form_field_too_small = 11,  // a variable without room for the field's data positions
-    form_extra_arguments = 12,
+// What reading a form string found; the numbers are those the fatal error message shows.
+enum class FormError {
+    ok = 0,
+    unknown_code = 1,     // "@" followed by a character that starts no code
+    missing_bracket = 2,  // @p, @c or @f without "["
+    repeat_without_comma = 3,
+    repeat_too_long = 4,   // more than 126 characters
+    picture_too_long = 5,  // more than 80 characters
+    unknown_conversion = 6,
+    missing_argument = 7,
+    wrong_argument = 8,  // an argument of the wrong type for its conversion or code
+    unclosed_bracket = 9,
+    bad_number = 10,       // a position that is not a number
+    field_too_small = 11,  // a variable without room for the field's data positions
+    extra_arguments = 12,
 };
 
-// Reads a form string; returns form_ok or the error number.
-int read_form_string(std::string_view form_string, std::span<const FormArg> args, FormPen& pen,
-                     FormSink& sink);
+// Reads a form string; returns FormError::ok or the error.
+FormError read_form_string(std::string_view form_string, std::span<const FormArg> args,
+                           FormPen& pen, FormSink& sink);
 
 // "Screen kit: Error Number %d in form string %d."
-std::string form_error_message(int error, int form_string);
+std::string form_error_message(FormError error, int form_string);
 
 }  // namespace varn

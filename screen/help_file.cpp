@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <string_view>
 
 namespace varn {
@@ -71,25 +70,20 @@ void store_line_end(std::string& line) {
 
 }  // namespace
 
-int HelpFile::load(std::unique_ptr<File> file, int text_limit) {
-    if (!file || loaded()) return no_file_or_loaded;
-    int result;
-    try {
-        lines_.emplace(std::move(file), line_buffer_size);
-        text_limit_ = text_limit;
-        result = load_index();
-    } catch (const std::bad_alloc&) {
-        result = no_memory;
-    }
-    if (result != loaded_ok) *this = HelpFile();
+HelpFile::LoadResult HelpFile::load(std::unique_ptr<File> file, int text_limit) {
+    if (!file || loaded()) return LoadResult::no_file_or_loaded;
+    lines_.emplace(std::move(file), line_buffer_size);
+    text_limit_ = text_limit;
+    const LoadResult result = load_index();
+    if (result != LoadResult::ok) *this = HelpFile();
     return result;
 }
 
-int HelpFile::load_index() {
+HelpFile::LoadResult HelpFile::load_index() {
     std::string line;
-    if (!lines_->seek(0)) return index_unfinished;
+    if (!lines_->seek(0)) return LoadResult::index_unfinished;
     do {
-        if (!lines_->read_line(line)) return index_unfinished;
+        if (!lines_->read_line(line)) return LoadResult::index_unfinished;
     } while (!begins_with_percents(line));
 
     // The index is read twice, once for the size of the table and once to fill it, so that
@@ -100,13 +94,13 @@ int HelpFile::load_index() {
         largest_paragraph_ = std::max(largest_paragraph_, entry.paragraph);
         if (entry.page <= largest_page_number) largest_page_ = std::max(largest_page_, entry.page);
     });
-    if (!complete) return index_unfinished;
+    if (!complete) return LoadResult::index_unfinished;
     const long long entries =
         static_cast<long long>(largest_chapter_) * (static_cast<long long>(largest_paragraph_) + 1);
-    if (entries > max_index_entries) return no_memory;
+    if (entries > max_index_entries) return LoadResult::no_memory;
     index_.assign(static_cast<std::size_t>(entries), 0);
 
-    if (!lines_->seek(index_start)) return index_unfinished;
+    if (!lines_->seek(index_start)) return LoadResult::index_unfinished;
     const bool again = read_index([this](const IndexEntry& entry) {
         if (entry.chapter < 1 || entry.chapter > largest_chapter_ || entry.paragraph < 0 ||
             entry.paragraph > largest_paragraph_) {
@@ -116,11 +110,11 @@ int HelpFile::load_index() {
         index_[slot(entry.chapter, entry.paragraph)] =
             static_cast<std::uint16_t>(valid ? entry.page : 0);
     });
-    if (!again) return index_unfinished;
+    if (!again) return LoadResult::index_unfinished;
 
     scan_from_ = lines_->position();
     locate(1, largest_page_);  // a file without pages is no error
-    return loaded_ok;
+    return LoadResult::ok;
 }
 
 template <typename Visit>

@@ -36,11 +36,11 @@ class HelpFile {
     static constexpr long max_index_entries = 65536;
 
     // Results of load: index_unfinished when the file ends before its second "%%" line.
-    enum LoadResult { loaded_ok = 0, no_memory = 1, no_file_or_loaded = 2, index_unfinished = 3 };
+    enum class LoadResult { ok = 0, no_memory = 1, no_file_or_loaded = 2, index_unfinished = 3 };
 
     // Loads the index of the open help file, which the loaded help keeps for the run. On any
     // failure the help stays unavailable and the file is let go.
-    int load(std::unique_ptr<File> file, int text_limit = default_text_limit);
+    LoadResult load(std::unique_ptr<File> file, int text_limit = default_text_limit);
     bool loaded() const { return lines_.has_value(); }
 
     // Maxima found in the index; 0 until loaded.
@@ -67,7 +67,7 @@ class HelpFile {
     int highest_located_page() const { return highest_located_page_; }
 
   private:
-    int load_index();
+    LoadResult load_index();
     template <typename Visit>
     bool read_index(Visit visit);
     // Reads on for markers up to the first one for a page from low to high; false at the end.

@@ -35,7 +35,7 @@ bool readable(std::string_view code) {
     append_notation(notation, code);
     DiscardingSink sink;
     FormPen pen;
-    return read_form_string(notation, {}, pen, sink) == form_ok;
+    return read_form_string(notation, {}, pen, sink) == FormError::ok;
 }
 
 struct Link {

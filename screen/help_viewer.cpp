@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "screen/chooser.h"
 #include "screen/form.h"
 #include "screen/help_links.h"
-#include "screen/popups.h"
 
 namespace varn {
 
@@ -20,25 +20,6 @@ std::string attribute_code(std::uint8_t attr) {
     code += static_cast<char>(attr);
     if (attr == '%') code += '%';
     return code + "]";
-}
-
-// The link chosen by Up or Down: the one at the same place, counted from the left, in the
-// nearest row of links above or below, or the row's last when it has fewer.
-int vertical_link(const Form& form, int current, int step) {
-    int row = form.field(current).row();
-    int place = 0;
-    for (int i = current - 1; i >= 0 && form.field(i).row() == row; --i) ++place;
-    int count = form.field_count();
-    int next = current;
-    while (next >= 0 && next < count && form.field(next).row() == row) next += step;
-    if (next < 0) return count - 1;
-    if (next >= count) return 0;
-    int target_row = form.field(next).row();
-    int first = next;
-    while (first > 0 && form.field(first - 1).row() == target_row) --first;
-    int last = first;
-    while (last + 1 < count && form.field(last + 1).row() == target_row) ++last;
-    return std::min(first + place, last);
 }
 
 }  // namespace
@@ -87,40 +68,21 @@ HelpViewer::Step HelpViewer::view_page(int& link_page) {
             form.add(piece.text);
     }
     form.show();
-    int count = form.field_count();
-    if (count > 0) form.move_to(0);
+    Chooser chooser(form, {.layout = ChooserLayout::links});
     for (;;) {
         int pressed = screen_.read_key();
-        if (pressed == key::esc) return Step::leave;
-        if (pressed == key::backspace) {
-            if (count == 0 || !history_.empty()) return Step::back;
-            continue;
-        }
-        if (count == 0) continue;
-        int current = form.current();
-        switch (pressed) {
-            case key::enter:
-                link_page = form.field(current).value();
+        switch (chooser.handle_key(pressed)) {
+            case ChooserEvent::chosen:
+                link_page = form.field(chooser.current()).value();
                 return Step::follow;
-            case key::right:
-                form.move_to((current + 1) % count);
+            case ChooserEvent::left:
+                return Step::leave;
+            case ChooserEvent::other:
+                if (pressed == key::backspace && (form.field_count() == 0 || !history_.empty()))
+                    return Step::back;
                 break;
-            case key::left:
-                form.move_to((current + count - 1) % count);
+            case ChooserEvent::handled:
                 break;
-            case key::down:
-            case key::up:
-                form.move_to(vertical_link(form, current, pressed == key::down ? 1 : -1));
-                break;
-            case key::home:
-                form.move_to(0);
-                break;
-            case key::end:
-                form.move_to(count - 1);
-                break;
-            default:
-                if (int found = next_field_with_initial(form, current, pressed); found >= 0)
-                    form.move_to(found);
         }
     }
 }

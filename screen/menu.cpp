@@ -1,9 +1,8 @@
 #include "screen/menu.h"
 
 #include <algorithm>
-#include <new>
 
-#include "screen/popups.h"
+#include "screen/chooser.h"
 
 namespace varn {
 
@@ -28,7 +27,7 @@ Menu::Menu(TextScreen& screen, const MenuList& list, MenuStyle style)
         form_.put_literal(row, static_cast<int>(item.label.size()), ' ', style.entry);
         std::unique_ptr<Menu> submenu;
         if (!item.submenu.empty()) submenu = std::make_unique<Menu>(screen, item.submenu, style);
-        entries_.push_back({std::move(submenu), item.action, item.number});
+        entries_.push_back({std::move(submenu), item.action});
     }
     form_.window().set_frame(style.frame_style, style.frame);
     form_.window().set_title(title_);
@@ -41,21 +40,18 @@ Menu* Menu::submenu(int entry) const {
     return entries_[entry].submenu.get();
 }
 
-int Menu::run(int row, int column, int first_entry) {
-    if (entries_.empty()) return 0;
+MenuOutcome Menu::run(int row, int column, int first_entry) {
+    if (entries_.empty()) return MenuOutcome::stay;
     if (first_entry >= 0 && first_entry < entry_count()) highlighted_ = first_entry;
     arrange(row, column);
     for (;;) {
         std::optional<int> chosen = pick();
-        if (!chosen) return 0;
+        if (!chosen) return MenuOutcome::stay;
         const Entry& entry = entries_[*chosen];
-        if (entry.submenu) {
-            if (int result = entry.submenu->run(row, column); result != 0) return result;
-        } else if (entry.action) {
-            if (int result = entry.action(); result != 0) return result;
-        } else {
-            return entry.number;
-        }
+        if (!entry.submenu && !entry.action) return MenuOutcome::stay;  // Quit
+        const MenuOutcome outcome =
+            entry.submenu ? entry.submenu->run(row, column) : entry.action();
+        if (outcome != MenuOutcome::stay) return outcome;
     }
 }
 
@@ -67,58 +63,17 @@ void Menu::arrange(int row, int column) {
 }
 
 // Shows the menu until an entry is chosen (its index) or Esc (nothing), then takes it off the
-// screen. A menu without memory to show it counts as left with Esc.
+// screen.
 std::optional<int> Menu::pick() {
-    try {
-        HiddenCursor cursor(screen_);
-        form_.show();
-        form_.move_to(highlighted_);
-        std::optional<int> chosen = read_choice();
-        highlighted_ = form_.current();
-        form_.close();
-        return chosen;
-    } catch (const std::bad_alloc&) {
-        form_.close();
-        return std::nullopt;
-    }
-}
-
-std::optional<int> Menu::read_choice() {
-    int count = entry_count();
-    for (;;) {
-        int pressed = screen_.read_key();
-        int current = form_.current();
-        switch (pressed) {
-            case key::down:
-                form_.move_to((current + 1) % count);
-                break;
-            case key::up:
-                form_.move_to((current + count - 1) % count);
-                break;
-            case key::home:
-                form_.move_to(0);
-                break;
-            case key::end:
-                form_.move_to(count - 1);
-                break;
-            case key::pgdn:
-            case key::pgup:
-                form_.handle_key(pressed);
-                break;
-            case key::enter:
-                return current;
-            case key::esc:
-                return std::nullopt;
-            case key::f1:
-                screen_.show_help(help_number_, current + 1);
-                break;
-            default:
-                if (int found = next_field_with_initial(form_, current, pressed); found >= 0) {
-                    form_.move_to(found);
-                    return found;
-                }
-        }
-    }
+    HiddenCursor cursor(screen_);
+    form_.show();
+    form_.move_to(highlighted_);
+    Chooser chooser(form_, {.wrap = true, .letter_chooses = true, .help_chapter = help_number_});
+    const bool chosen = chooser.choose() == ChooserEvent::chosen;
+    highlighted_ = form_.current();
+    form_.close();
+    if (!chosen) return std::nullopt;
+    return highlighted_;
 }
 
 }  // namespace varn

@@ -1,7 +1,7 @@
 #pragma once
 // Vertical menus: framed lists of entries with a description on the prompt line, each opening
-// a submenu, running an action or ending the menu with its number. The tree is built once and
-// every menu remembers its highlighted entry for as long as the tree lives.
+// a submenu, running an action or, without either, ending its menu (Quit). The tree is built
+// once and every menu remembers its highlighted entry for as long as the tree lives.
 //
 //   MenuList customer_menu = {
 //       {" Add customer", "Add customers to files", {}, [&] { return add_customers(app); }},
@@ -9,7 +9,7 @@
 //       {"", "CUSTOMER MENU (PF1 HELP)", {}, {}, 2},  // title and help number
 //   };
 //   Menu menu(screen, main_menu, {.entry = 0x31, .current = 0x17, .frame = 0x3E});
-//   int result = menu.run(2, 20, 0);
+//   if (menu.run(2, 20, 0) == MenuOutcome::end_program) return;
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,8 +23,11 @@
 
 namespace varn {
 
-// What an entry starts; 0 lets its menu go on, anything else closes every menu to the top.
-using MenuAction = std::function<int()>;
+// What an action tells its menu: go on in it, close every menu up to the top, or close them
+// all and end the program (after an installed update).
+enum class MenuOutcome { stay, leave_to_top, end_program };
+
+using MenuAction = std::function<MenuOutcome()>;
 
 struct MenuItem;
 // The entries in display order, then one entry without label whose description is the
@@ -36,7 +39,7 @@ struct MenuItem {
     std::string description{};
     MenuList submenu{};   // empty for none
     MenuAction action{};  // empty for none
-    int number = 0;       // what an entry with neither ends its menu with
+    int number = 0;       // the help number, on the entry that ends the list
 };
 
 struct MenuStyle {
@@ -58,9 +61,9 @@ class Menu {
 
     // Runs the menu with its frame's top-left corner at (row, column), highlighting entry
     // first_entry (from 0) or, with last_highlighted, the entry it was last left on. Returns
-    // 0 for Esc or a Quit entry, the nonzero result of an action or submenu, or the number of
-    // an entry without submenu and action. The screen under it is put back.
-    int run(int row, int column, int first_entry = last_highlighted);
+    // stay for Esc or a Quit entry, else the outcome of the action or submenu that closed
+    // it. The screen under it is put back.
+    MenuOutcome run(int row, int column, int first_entry = last_highlighted);
 
     const std::string& title() const { return title_; }
     int help_number() const { return help_number_; }
@@ -73,12 +76,10 @@ class Menu {
     struct Entry {
         std::unique_ptr<Menu> submenu;
         MenuAction action;
-        int number = 0;
     };
 
     void arrange(int row, int column);
     std::optional<int> pick();
-    std::optional<int> read_choice();
 
     TextScreen& screen_;
     Form form_;  // one label field per entry

@@ -1,9 +1,8 @@
 #include "screen/popups.h"
 
 #include <algorithm>
-#include <cctype>
-#include <new>
 
+#include "screen/chooser.h"
 #include "screen/wrap.h"
 
 namespace varn {
@@ -76,95 +75,43 @@ void draw_rows(Window& window, const std::vector<std::string>& rows, std::uint8_
     }
 }
 
-char initial(std::string_view text) {
-    for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return 0;
-}
-
 std::uint8_t swapped_halves(std::uint8_t attr) {
     return static_cast<std::uint8_t>((attr << 4) | (attr >> 4));
 }
 
 }  // namespace
 
-HiddenCursor::HiddenCursor(TextScreen& screen)
-    : screen_(screen),
-      shape_(screen.cursor_shape()),
-      row_(screen.cursor_row()),
-      column_(screen.cursor_column()) {
-    screen.set_cursor_shape(CursorShape::hidden);
-}
-
-HiddenCursor::~HiddenCursor() {
-    screen_.set_cursor(row_, column_);
-    screen_.set_cursor_shape(shape_);
-}
-
-FieldDefinition label_field(int row, int column, std::string_view picture, int value,
-                            std::string_view description) {
-    FieldDefinition definition;
-    definition.layout.row = row;
-    definition.layout.column = column;
-    definition.layout.picture = picture;
-    definition.binding = bind::label(value);
-    definition.description = description;
-    return definition;
-}
-
-int next_field_with_initial(const Form& form, int current, int pressed) {
-    int count = form.field_count();
-    if (!key::is_printable(pressed) || count == 0) return -1;
-    char wanted = initial(std::string(1, static_cast<char>(pressed)));
-    if (wanted == 0) return -1;
-    for (int step = 1; step <= count; ++step) {
-        int i = ((current + step) % count + count) % count;
-        if (initial(form.field(i).picture()) == wanted) return i;
-    }
-    return -1;
-}
-
 Popups::Popups(TextScreen& screen) : screen_(screen) {}
 
 Popups::~Popups() = default;
 
 void Popups::message_box(std::string_view text, const PopupPlacement& placement) {
-    try {
-        const std::string wrapped = wrap_text(text, wrap_width(placement));
-        const int longest = block_of(wrapped).width;
-        const int column = longest < 12 ? 0 : longest / 2 - 5;
-        TextBlock block =
-            block_of(wrapped + "\n" + std::string(column, ' ') + std::string(press_esc));
-        Window window(screen_);
-        arrange(window, placement, block.height, block.width);
-        HiddenCursor cursor(screen_);
-        window.open();
-        draw_rows(window, block.rows, placement.attr);
-        while (screen_.read_key() != key::esc) {
-        }
-    } catch (const std::bad_alloc&) {
-        // Without memory for the box, it counts as left at once.
+    const std::string wrapped = wrap_text(text, wrap_width(placement));
+    const int longest = block_of(wrapped).width;
+    const int column = longest < 12 ? 0 : longest / 2 - 5;
+    TextBlock block = block_of(wrapped + "\n" + std::string(column, ' ') + std::string(press_esc));
+    Window window(screen_);
+    arrange(window, placement, block.height, block.width);
+    HiddenCursor cursor(screen_);
+    window.open();
+    draw_rows(window, block.rows, placement.attr);
+    while (screen_.read_key() != key::esc) {
     }
 }
 
 void Popups::notice(std::string_view text, const PopupPlacement& placement) {
     remove_notice();
     if (text.empty()) return;
-    try {
-        TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
-        auto window = std::make_unique<Window>(screen_);
-        arrange(*window, placement, block.height, block.width);
-        // The cursor stays hidden after the notice: the program's own output goes on at the
-        // cursor while a notice is up, so its place is not put back.
-        screen_.set_cursor_shape(CursorShape::hidden);
-        window->open();
-        draw_rows(*window, block.rows, placement.attr);
-        notice_ = std::move(window);
-        screen_.refresh();
-    } catch (const std::bad_alloc&) {
-        // Without memory the notice is simply not shown.
-    }
+    TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
+    auto window = std::make_unique<Window>(screen_);
+    arrange(*window, placement, block.height, block.width);
+    // The cursor stays hidden after the notice: the program's own output goes on at the
+    // cursor while a notice is up, so its place is not put back.
+    screen_.set_cursor_shape(CursorShape::hidden);
+    window->open();
+    draw_rows(*window, block.rows, placement.attr);
+    notice_ = std::move(window);
+    screen_.refresh();
 }
 
 void Popups::remove_notice() {
@@ -184,52 +131,21 @@ void Popups::notice_until_key(std::string_view text, const PopupPlacement& place
 int Popups::pick_list(std::string_view title, std::span<const std::string_view> choices,
                       const PopupPlacement& placement, int help_chapter) {
     if (choices.empty()) return 0;
-    try {
-        Form form(screen_);
-        for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
-            std::string_view choice = choices[i];
-            int after = 1 + static_cast<int>(choice.size());
-            form.put_literal(i, 0, ' ', placement.attr);
-            form.add_field(label_field(i, 1, choice, i + 1));
-            form.put_literal(i, after, ' ', placement.attr);
-        }
-        arrange(form.window(), placement, form.rows(), form.columns(), title);
-        form.window().set_attributes(
-            {placement.attr, placement.attr, swapped_halves(placement.attr)});
-        HiddenCursor cursor(screen_);
-        form.show();
-        form.move_to(0);
-        for (;;) {
-            int pressed = screen_.read_key();
-            int current = form.current();
-            switch (pressed) {
-                case key::enter:
-                    return current + 1;
-                case key::esc:
-                    return 0;
-                case key::home:
-                    form.move_to(0);
-                    break;
-                case key::end:
-                    form.move_to(form.field_count() - 1);
-                    break;
-                case key::up:
-                case key::down:
-                case key::pgup:
-                case key::pgdn:
-                    form.handle_key(pressed);
-                    break;
-                case key::f1:
-                    if (help_chapter != 0) screen_.show_help(help_chapter, current + 1);
-                    break;
-                default:
-                    if (int found = next_field_with_initial(form, current, pressed); found >= 0)
-                        form.move_to(found);
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return 0;
+    Form form(screen_);
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        std::string_view choice = choices[i];
+        int after = 1 + static_cast<int>(choice.size());
+        form.put_literal(i, 0, ' ', placement.attr);
+        form.add_field(label_field(i, 1, choice, i + 1));
+        form.put_literal(i, after, ' ', placement.attr);
     }
+    arrange(form.window(), placement, form.rows(), form.columns(), title);
+    form.window().set_attributes({placement.attr, placement.attr, swapped_halves(placement.attr)});
+    HiddenCursor cursor(screen_);
+    form.show();
+    Chooser chooser(form, {.help_chapter = help_chapter});
+    if (chooser.choose() == ChooserEvent::left) return 0;
+    return chooser.current() + 1;
 }
 
 bool Popups::ask_yes_no(std::string_view question) {
@@ -241,44 +157,40 @@ bool Popups::ask_yes_no(std::string_view question) {
 
 void Popups::text_window(std::string_view title, std::string_view text,
                          const PopupPlacement& placement, int help_chapter) {
-    try {
-        // Wrapped to the window's width, no line is wider than the window: the sideways keys
-        // have nothing to scroll.
-        TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
-        Window window(screen_);
-        arrange(window, placement, block.height, block.width, title);
-        int last_top = std::max(block.height - window.height(), 0);
-        int top = 0;
-        HiddenCursor cursor(screen_);
-        window.open();
-        for (int pressed = 0; pressed != key::esc;) {
-            window.clear_area();
-            draw_rows(window, block.rows, placement.attr, top);
-            window.set_scroll_markers(top > 0, top < last_top);
-            pressed = screen_.read_key();
-            switch (pressed) {
-                case key::down:
-                case key::up:
-                    top += pressed == key::down ? 1 : -1;
-                    break;
-                case key::pgdn:
-                case key::pgup:
-                    top += pressed == key::pgdn ? window.height() : -window.height();
-                    break;
-                case key::home:
-                    top = 0;
-                    break;
-                case key::end:
-                    top = last_top;
-                    break;
-                case key::f1:
-                    if (help_chapter != 0) screen_.show_help(help_chapter, 0);
-                    break;
-            }
-            top = std::clamp(top, 0, last_top);
+    // Wrapped to the window's width, no line is wider than the window: the sideways keys
+    // have nothing to scroll.
+    TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
+    Window window(screen_);
+    arrange(window, placement, block.height, block.width, title);
+    int last_top = std::max(block.height - window.height(), 0);
+    int top = 0;
+    HiddenCursor cursor(screen_);
+    window.open();
+    for (int pressed = 0; pressed != key::esc;) {
+        window.clear_area();
+        draw_rows(window, block.rows, placement.attr, top);
+        window.set_scroll_markers(top > 0, top < last_top);
+        pressed = screen_.read_key();
+        switch (pressed) {
+            case key::down:
+            case key::up:
+                top += pressed == key::down ? 1 : -1;
+                break;
+            case key::pgdn:
+            case key::pgup:
+                top += pressed == key::pgdn ? window.height() : -window.height();
+                break;
+            case key::home:
+                top = 0;
+                break;
+            case key::end:
+                top = last_top;
+                break;
+            case key::f1:
+                if (help_chapter != 0) screen_.show_help(help_chapter, 0);
+                break;
         }
-    } catch (const std::bad_alloc&) {
-        // Without memory for the window, it counts as left at once.
+        top = std::clamp(top, 0, last_top);
     }
 }
 

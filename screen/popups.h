@@ -16,35 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "screen/form.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
 namespace varn {
-
-// Hides the cursor while it lives, then puts its shape and place back.
-class HiddenCursor {
-  public:
-    explicit HiddenCursor(TextScreen& screen);
-    ~HiddenCursor();
-    HiddenCursor(const HiddenCursor&) = delete;
-    HiddenCursor& operator=(const HiddenCursor&) = delete;
-
-  private:
-    TextScreen& screen_;
-    CursorShape shape_;
-    int row_;
-    int column_;
-};
-
-// A field without data positions showing picture as it stands: a choice, a menu entry.
-FieldDefinition label_field(int row, int column, std::string_view picture, int value,
-                            std::string_view description = {});
-
-// The search of a printable key in a list of label fields: the index of the next field after
-// current, wrapping past the last and ending with current itself, whose picture's first letter
-// or digit is the key (case ignored); -1 when none is.
-int next_field_with_initial(const Form& form, int current, int pressed);
 
 // Where a pop-up goes. A row or column of -1 centres the frame, title included, on that axis;
 // a height or width of 0 or -1 takes what the content needs, at most 10 rows and 20 columns.

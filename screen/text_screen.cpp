@@ -63,6 +63,7 @@ void TextScreen::reset_translation() {
 }
 
 void TextScreen::set_cursor(int row, int column) {
+    prompt_open_ = false;
     image_.cursor_row = row;
     image_.cursor_column = column;
 }
@@ -133,18 +134,31 @@ std::uint8_t TextScreen::attr(int row, int column) const {
     return cell(row, column).attr;
 }
 
-// DOS output does not go through the kit, so its attribute 7 is written as it is.
 void TextScreen::write_line(std::string_view line) {
-    for (char c : line) {
-        if (image_.cursor_column >= screen_columns) console_newline();
-        restore(image_.cursor_row, image_.cursor_column, Cell{static_cast<std::uint8_t>(c), 7});
-        ++image_.cursor_column;
-    }
+    console_text(line);
     console_newline();
     refresh();
 }
 
+void TextScreen::write_prompt(std::string_view text) {
+    console_text(text);
+    prompt_open_ = true;
+    refresh();
+}
+
+// DOS output does not go through the kit, so its attribute 7 is written as it is. A prompt
+// before it keeps its row.
+void TextScreen::console_text(std::string_view text) {
+    if (prompt_open_) console_newline();
+    for (char c : text) {
+        if (image_.cursor_column >= screen_columns) console_newline();
+        restore(image_.cursor_row, image_.cursor_column, Cell{static_cast<std::uint8_t>(c), 7});
+        ++image_.cursor_column;
+    }
+}
+
 void TextScreen::console_newline() {
+    prompt_open_ = false;
     image_.cursor_column = 0;
     if (image_.cursor_row < screen_rows - 1) {
         ++image_.cursor_row;
@@ -167,6 +181,19 @@ void TextScreen::release_terminal() {
 
 void TextScreen::take_back_terminal() {
     if (terminal_) terminal_->resume();
+}
+
+HiddenCursor::HiddenCursor(TextScreen& screen)
+    : screen_(screen),
+      shape_(screen.cursor_shape()),
+      row_(screen.cursor_row()),
+      column_(screen.cursor_column()) {
+    screen.set_cursor_shape(CursorShape::hidden);
+}
+
+HiddenCursor::~HiddenCursor() {
+    screen_.set_cursor(row_, column_);
+    screen_.set_cursor_shape(shape_);
 }
 
 }  // namespace varn

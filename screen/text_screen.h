@@ -88,18 +88,21 @@ class TextScreen : public Console {
     // Console: command output goes at the cursor in attribute 7, line by line, scrolling the
     // whole screen, over whatever is shown.
     void write_line(std::string_view line) override;
+    void write_prompt(std::string_view text) override;
     void clear() override;
     int wait_key() override { return read_key(); }
     void release_terminal() override;
     void take_back_terminal() override;
 
   private:
+    void console_text(std::string_view text);
     void console_newline();
 
     ScreenImage image_;
     std::array<std::uint8_t, 256> translation_{};
     KeySource* keys_ = nullptr;
     Terminal* terminal_ = nullptr;
+    bool prompt_open_ = false;  // a prompt ends the console's last line
     bool insert_on_ = false;
     bool monochrome_ = false;
     int beeps_ = 0;
@@ -108,6 +111,21 @@ class TextScreen : public Console {
     bool held_back_ = false;
     std::function<int(int, int)> help_;
     std::function<void(const std::string&)> fatal_error_;
+};
+
+// Hides the cursor while it lives, then puts its shape and place back.
+class HiddenCursor {
+  public:
+    explicit HiddenCursor(TextScreen& screen);
+    ~HiddenCursor();
+    HiddenCursor(const HiddenCursor&) = delete;
+    HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+  private:
+    TextScreen& screen_;
+    CursorShape shape_;
+    int row_;
+    int column_;
 };
 
 // Paces the screen's refresh while it lives.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/dates.h"
+#include "customers/customer_index.h"
 #include "customers/customer_state.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
@@ -50,10 +51,10 @@ struct App {
     std::string history_year{};                // year of the opening balances: "93", or "94"
     std::int16_t december = 0;                 // 1 when the next month is January
 
-    // The customer record in memory, the current and last customer numbers and the handles on
-    // CUSTOMER.DAT and CUSTINDX.DAT.
-    CustomerState customers{};
-    IndexState customer_index{};
+    // The customer record in memory, the current and last customer numbers, CUSTOMER.DAT and
+    // the customer index, over the file services above.
+    CustomerState customers{.file = CustomerFile(files)};
+    CustomerIndex customer_index{files};
 };
 
 }  // namespace varn

@@ -1,11 +1,11 @@
 #include "shell/configuration.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <memory>
 
 #include "common/printer_codes.h"
+#include "common/record_layout.h"
 #include "common/text.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
@@ -15,29 +15,24 @@ namespace varn {
 
 namespace {
 
-struct TextField {
-    std::string ConfigurationRecord::*member;
-    std::size_t offset;
-    std::size_t bytes;
+// Texts hold one character fewer than their bytes: the last is for the NUL.
+constexpr RecordField<ConfigurationRecord> configuration_fields[] = {
+    {0, &ConfigurationRecord::business_name, 40},
+    {41, &ConfigurationRecord::business_street1, 35},
+    {77, &ConfigurationRecord::business_street2, 30},
+    {108, &ConfigurationRecord::business_city, 20},
+    {129, &ConfigurationRecord::business_state, 16},
+    {146, &ConfigurationRecord::business_zip, 10},
+    {157, &ConfigurationRecord::business_telephone, 22},
+    {180, &ConfigurationRecord::service_message, 35},
+    {216, &ConfigurationRecord::sales_tax_rate},
+    {220, &ConfigurationRecord::due_day, 2},
+    {223, &ConfigurationRecord::diskette_drive, 1},
+    {225, &ConfigurationRecord::before_after, 1},
+    {227, &ConfigurationRecord::program_path, 35},
+    {263, &ConfigurationRecord::data_path, 35},
+    {299, &ConfigurationRecord::reserved},
 };
-
-constexpr TextField text_fields[] = {
-    {&ConfigurationRecord::business_name, 0, 41},
-    {&ConfigurationRecord::business_street1, 41, 36},
-    {&ConfigurationRecord::business_street2, 77, 31},
-    {&ConfigurationRecord::business_city, 108, 21},
-    {&ConfigurationRecord::business_state, 129, 17},
-    {&ConfigurationRecord::business_zip, 146, 11},
-    {&ConfigurationRecord::business_telephone, 157, 23},
-    {&ConfigurationRecord::service_message, 180, 36},
-    {&ConfigurationRecord::due_day, 220, 3},
-    {&ConfigurationRecord::diskette_drive, 223, 2},
-    {&ConfigurationRecord::before_after, 225, 2},
-    {&ConfigurationRecord::program_path, 227, 36},
-    {&ConfigurationRecord::data_path, 263, 36},
-};
-constexpr std::size_t rate_offset = 216;
-constexpr std::size_t reserved_offset = 299;
 
 // Heading lines shorter than this are centred for double-width printing.
 constexpr std::size_t centred_limit = 40;
@@ -91,35 +86,16 @@ std::string directory_text(std::string path) {
 
 ConfigurationBytes encode_configuration(const ConfigurationRecord& record) {
     ConfigurationBytes bytes{};
-    for (const TextField& field : text_fields) {
-        const std::string& text = record.*field.member;
-        std::copy_n(text.begin(), std::min(text.size(), field.bytes - 1),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
-    }
-    const auto rate = std::bit_cast<std::uint32_t>(record.sales_tax_rate);
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[rate_offset + i] = static_cast<std::uint8_t>(rate >> (8 * i));
-    }
-    bytes[reserved_offset] = record.reserved;
+    encode_fields(bytes, record, configuration_fields);
     return bytes;
 }
 
 ConfigurationRecord decode_configuration(std::span<const std::uint8_t> bytes) {
+    // A short record reads as if the missing bytes were zeros.
     ConfigurationBytes image{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-
     ConfigurationRecord record;
-    for (const TextField& field : text_fields) {
-        const auto begin = image.begin() + static_cast<std::ptrdiff_t>(field.offset);
-        const auto end = begin + static_cast<std::ptrdiff_t>(field.bytes);
-        record.*field.member = std::string(begin, std::find(begin, end, 0));
-    }
-    std::uint32_t rate = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        rate |= std::uint32_t{image[rate_offset + i]} << (8 * i);
-    }
-    record.sales_tax_rate = std::bit_cast<float>(rate);
-    record.reserved = image[reserved_offset];
+    decode_fields(image, record, configuration_fields, UnendedText::whole_field);
     return record;
 }
 

@@ -139,11 +139,11 @@ void edit_configuration(App& app) {
     }
 }
 
-int customize_system(App& app) {
+MenuOutcome customize_system(App& app) {
     edit_configuration(app);
     check_configuration(app);
     app.configuration_texts = build_configuration_texts(app.configuration);
-    return 0;
+    return MenuOutcome::stay;
 }
 
 }  // namespace varn

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/menu.h"
 #include "shell/configuration.h"
 
 namespace varn {
@@ -25,7 +26,7 @@ std::optional<std::string> closed_path(const std::string& typed);
 void edit_configuration(App& app);
 
 // The menu action: one customizing, check_configuration, then the derived texts rebuilt.
-// Returns 0.
-int customize_system(App& app);
+// Stays in its menu.
+MenuOutcome customize_system(App& app);
 
 }  // namespace varn

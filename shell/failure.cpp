@@ -30,4 +30,11 @@ void show_w1000(Popups& popups) {
         {.row = -1, .column = -1, .width = 60, .attr = 7, .frame = FrameStyle::double_line});
 }
 
+bool run_command_or_tell(CommandRunner& commands, Popups& popups, const std::string& command_line,
+                         std::string_view meaning) {
+    if (commands.run(command_line).ok()) return true;
+    popups.notice_until_key(meaning, {.width = 44});
+    return false;
+}
+
 }  // namespace varn

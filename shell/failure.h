@@ -2,8 +2,10 @@
 // The failure box and the numbered messages. Every numbered message begins with its code;
 // the failure box shows it under the general failure text until the operator presses Esc.
 // E1004 and W1000 are notices instead, removed by any key.
+#include <string>
 #include <string_view>
 
+#include "platform/command_interpreter.h"
 #include "screen/popups.h"
 
 namespace varn {
@@ -80,6 +82,12 @@ inline constexpr std::string_view w1000 =
 // The message in a notice, the general failure text in a message box above it until Esc,
 // then the notice removed. The notice the caller had up is gone afterwards.
 void report_failure(Popups& popups, std::string_view text);
+
+// Runs a command line the program gives by itself. When it fails, a notice tells so with
+// meaning, what the failure means for the user and what to do, until any key; the command's
+// own messages stay on the screen behind it. True when the command did what it says.
+bool run_command_or_tell(CommandRunner& commands, Popups& popups, const std::string& command_line,
+                         std::string_view meaning);
 
 // The notices of a failed year-end restore (E1004) and of a missing history file (W1000),
 // each until any key.

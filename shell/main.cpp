@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "platform/clock.h"
@@ -10,6 +11,7 @@
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
+#include "platform/shipped_files.h"
 #include "platform/terminal.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
@@ -60,7 +62,14 @@ int main() {
             .clock = clock,
             .screen = screen,
             .popups = popups};
-    const Outcome outcome = run_billing_program(app, help_folders(program_folder));
+    Outcome outcome;
+    try {
+        outcome = run_billing_program(app, shipped_folders(program_folder));
+    } catch (const std::bad_alloc&) {
+        // The one place running out of memory is met: whatever was on the screen, the
+        // terminal goes back to the shell with the reason the program stopped.
+        outcome = {exit_out_of_memory, "VARNBILL ran out of memory."};
+    }
 
     // The failure box is gone with the terminal; the shell keeps the message.
     restore_terminal();

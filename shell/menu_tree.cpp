@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "accounts/backups.h"
+#include "accounts/current_month.h"
 #include "accounts/history_cleanup.h"
+#include "accounts/history_view.h"
 #include "accounts/month_end.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
@@ -43,9 +45,9 @@ std::string menu_label(std::string_view name, std::size_t width) {
     return label;
 }
 
-int not_available(App& app) {
+MenuOutcome not_available(App& app) {
     app.popups.notice_until_key("Not available in this version.", {});
-    return 0;
+    return MenuOutcome::stay;
 }
 
 MenuList build_menu_tree(App& app) {
@@ -62,8 +64,10 @@ MenuList build_menu_tree(App& app) {
         end_of_list("CUSTOMER MENU (PF1 HELP)", 2),
     };
     MenuList accounts = {
-        entry("Historical files", wide, "Look at historical records", waiting),
-        entry("Current month files", wide, "Update this months accounts", waiting),
+        entry("Historical files", wide, "Look at historical records",
+              [&app] { return view_history_accounts(app); }),
+        entry("Current month files", wide, "Update this months accounts",
+              [&app] { return update_current_month_accounts(app); }),
         quit(wide, "Leave the account menu"),
         end_of_list("ACCOUNTS MENU (PF1 HELP)", 3),
     };

@@ -5,13 +5,13 @@
 #include "accounts/backups.h"
 #include "accounts/month_end.h"
 #include "customers/customer_file.h"
+#include "platform/shipped_files.h"
 #include "screen/menu.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/failure.h"
 #include "shell/main_screen.h"
 #include "shell/menu_tree.h"
-#include "shell/update_installer.h"
 
 namespace varn {
 
@@ -19,20 +19,6 @@ namespace {
 
 constexpr HelpColours help_colours{.link = 0x1F, .text = 0x1F, .current_link = 0xF1, .frame = 0x71};
 constexpr int help_text_limit = 6000;
-
-// main.hlp in the current directory first, then in the folders given, in any case of its name
-// (host paths are taken as written, so the folder is searched for it).
-std::unique_ptr<File> open_help_file(FileServices& files, std::span<const std::string> folders) {
-    if (auto file = files.open("main.hlp", OpenMode::read)) return file;
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
-        for (const DirectoryEntry& entry : files.list(folder + "/main.hlp")) {
-            if (entry.is_directory) continue;
-            if (auto file = files.open(folder + "/" + entry.name, OpenMode::read)) return file;
-        }
-    }
-    return nullptr;
-}
 
 // The opening balances come from next year's history once this year's year-end backup has
 // left its marker.
@@ -47,10 +33,6 @@ std::string settle_history_year(App& app) {
 }
 
 }  // namespace
-
-std::vector<std::string> help_folders(const std::string& program_folder) {
-    return {program_folder, VARN_DATA_DIR};
-}
 
 Outcome start_up(App& app, std::span<const std::string> help_folders) {
     draw_main_screen(app.screen);
@@ -70,7 +52,9 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     app.history_year = settle_history_year(app);
     app.december = app.dates.next_month == "01" ? 1 : 0;
 
-    std::unique_ptr<File> help_file = open_help_file(app.files, help_folders);
+    const std::string help_name = find_shipped_file(app.files, "main.hlp", help_folders);
+    std::unique_ptr<File> help_file =
+        help_name.empty() ? nullptr : app.files.open(help_name, OpenMode::read);
     if (!help_file) {
         report_failure(app.popups, messages::e1000);
         return {exit_help_missing, std::string(messages::e1000)};
@@ -86,8 +70,8 @@ int run_main_loop(App& app) {
     Menu menu(app.screen, build_menu_tree(app), menu_style);
     for (;;) {
         // The main menu always opens on its first entry.
-        const int result = menu.run(menu_row, menu_column, 0);
-        if (result == update_exit_status) return result;
+        if (menu.run(menu_row, menu_column, 0) == MenuOutcome::end_program)
+            return exit_after_update;
         if (app.popups.ask_yes_no("Do you wish to leave the BILLING program?")) return exit_normal;
     }
 }

@@ -2,36 +2,34 @@
 // The billing program's run: start-up, the main loop of menus, and the end.
 #include <span>
 #include <string>
-#include <vector>
 
 namespace varn {
 
 struct App;
 
-// Exit statuses; update_exit_status (update_installer.h) ends the run after an update.
+// Exit statuses.
 constexpr int exit_normal = 0;
 constexpr int exit_fatal_error = 1;  // a programming error stopped the program
 constexpr int exit_no_terminal = 2;
 constexpr int exit_configuration_failed = 3;  // E1001
 constexpr int exit_help_missing = 4;          // E1000
 constexpr int exit_already_running = 5;
+constexpr int exit_out_of_memory = 6;
+constexpr int exit_after_update = 255;  // the new version is to be started
 
 struct Outcome {
     int status = exit_normal;
     std::string failure;  // the numbered message that ended the start-up, for standard error
 };
 
-// Where main.hlp is looked for after the current directory: beside the program, then the
-// installed data folder.
-std::vector<std::string> help_folders(const std::string& program_folder);
-
-// The start-up up to the main loop: main screen, date texts, configuration (with the
+// The start-up up to the main loop (main.hlp is looked for in the current directory, then in
+// help_folders, as shipped_files.h says): main screen, date texts, configuration (with the
 // customizer when it has no business name or fails its checks), derived texts, history year,
 // December flag and help. A failure status ends the program.
 Outcome start_up(App& app, std::span<const std::string> help_folders);
 
 // The main menu, until the operator answers Yes to leaving: exit_normal, or
-// update_exit_status after an installed update.
+// exit_after_update when an installed update ended the program.
 int run_main_loop(App& app);
 
 // The whole run: start-up, main loop and, after a normal end, CLS.

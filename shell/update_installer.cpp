@@ -31,7 +31,7 @@ std::string update_failure(const CommandResult& result, const std::string& where
 
 }  // namespace
 
-int install_update(App& app) {
+MenuOutcome install_update(App& app) {
     const ConfigurationRecord& settings = app.configuration;
     draw_main_screen(app.screen);
     app.popups.message_box("Insert UPDATE disk into drive " + settings.diskette_drive + "! Then",
@@ -47,7 +47,7 @@ int install_update(App& app) {
     const bool quit = app.popups.ask_yes_no(
         "Installation is now complete. Press Enter to quit VARNBILL and then restart VARNBILL "
         "for this update to take effect.\nIf a failure occurred press Esc(ape) and try again.");
-    return quit ? update_exit_status : 0;
+    return quit ? MenuOutcome::end_program : MenuOutcome::stay;
 }
 
 }  // namespace varn

@@ -18,33 +18,9 @@
 #include "screen/text_screen.h"
 #include "shell/app.h"
 #include "tests/temp_folder.h"
+#include "tests/watched_keys.h"
 
 namespace varn::testing {
-
-// Scripted keys that keep the screen as it stood each time a key was asked for, so a test can
-// see the windows a run went through.
-class WatchedKeys : public ScriptedKeys {
-  public:
-    void watch(const TextScreen& screen) { screen_ = &screen; }
-    int next_key() override {
-        if (screen_ != nullptr) seen_.push_back(screen_->row_texts());
-        return ScriptedKeys::next_key();
-    }
-    // Every screen seen, and whether any of them held the text.
-    const std::vector<std::vector<std::string>>& seen() const { return seen_; }
-    bool saw(const std::string& text) const {
-        for (const auto& rows : seen_) {
-            for (const std::string& row : rows) {
-                if (row.find(text) != std::string::npos) return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    const TextScreen* screen_ = nullptr;
-    std::vector<std::vector<std::string>> seen_;
-};
 
 // Keys that replace what field `index` (from 0) of the customizer's form holds by `text`,
 // starting from wherever the cursor is.

@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_names.h"
+#include "platform/dos_sort.h"
 #include "platform/file_services.h"
 #include "platform/key_codes.h"
 #include "platform/printer.h"
@@ -165,6 +166,27 @@ TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
     EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
 }
 
+// A sort stopped by a kill left its temporary output and a run; the next sort of that output
+// takes both away.
+TEST_F(CommandInterpreterTest, SortRemovesWhatAStoppedSortLeft) {
+    write_host_file(c("IN"), "b\na\n");
+    write_host_file(c("indxsrtd.$$$"), "half a sort");
+    write_host_file(c("INDXSRTD.$3"), "a run");
+    EXPECT_TRUE(run("SORT <IN >INDXSRTD").ok());
+    EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "INDXSRTD"}));
+    EXPECT_EQ(read_host_file(c("INDXSRTD")), "a\nb\n");
+}
+
+// A line longer than all the memory SORT takes is a message, and the output stays as it was.
+TEST_F(CommandInterpreterTest, SortOfALineTooLongToHoldIsAMessage) {
+    write_host_file(c("IN"), std::string(SortLimits{}.memory + 1, 'x') + "\n");
+    write_host_file(c("OUT"), "old");
+    EXPECT_FALSE(run("SORT <IN >OUT").ok());
+    EXPECT_EQ(console.shown, (Lines{"Insufficient memory"}));
+    EXPECT_EQ(read_host_file(c("OUT")), "old");
+    EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
+}
+
 TEST_F(CommandInterpreterTest, DirectoryRecoveryMakesTheDataDirectory) {
     fs::create_directories(c("VARNBILL"));
     ASSERT_TRUE(names.change_directory("C:\\VARNBILL"));
@@ -275,6 +297,55 @@ TEST_F(CommandInterpreterTest, PrintQueuesTheFileAsOneJob) {
     EXPECT_FALSE(run("Print packing.lst | more").ok());
     EXPECT_EQ(console.shown, (Lines{"File not found"}));
     EXPECT_EQ(printer.jobs().size(), 1u);
+}
+
+TEST_F(CommandInterpreterTest, TypeAndPrintLookForPlainNamesInTheTextFolders) {
+    fs::create_directories(folder / "beside/history.doc");  // a folder is no document
+    fs::create_directories(folder / "data");
+    fs::create_directories(c("SUB"));
+    write_host_file(folder / "beside/README", "beside");
+    write_host_file(folder / "data/readme", "installed");
+    write_host_file(folder / "data/HISTORY.DOC", "history");
+    CommandInterpreter documents{*files,
+                                 console,
+                                 printer,
+                                 folder / "bin",
+                                 {folder / "missing", folder / "beside", folder / "data"}};
+    const struct {
+        const char* here;  // a file written in the current directory first, or nullptr
+        const char* line;
+        Lines shown;
+    } cases[] = {
+        {"README", "type readme", {"here"}},
+        {nullptr, "type readme", {"beside"}},
+        {nullptr, "TYPE History.Doc", {"history"}},
+        {nullptr, "type sub\readme", {"File not found"}},
+        {nullptr, "type read*", {"File not found"}},
+        {nullptr, "type tutorial.doc", {"File not found"}},
+        {nullptr,
+         "Print history.doc | more",
+         {folder / "data/HISTORY.DOC is currently being printed"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.line);
+        fs::remove(c("README"));
+        if (t.here) write_host_file(c(t.here), "here");
+        console.shown.clear();
+        documents.run(t.line);
+        EXPECT_EQ(console.shown, t.shown);
+    }
+    EXPECT_EQ(printer.jobs(), (Lines{"history"}));
+
+    // Without text folders only the current directory counts.
+    console.shown.clear();
+    EXPECT_FALSE(run("type history.doc").ok());
+    EXPECT_EQ(console.shown, (Lines{"File not found"}));
+}
+
+TEST_F(CommandInterpreterTest, PauseWaitsForAKey) {
+    console.keys = {key::resize, key::esc};
+    EXPECT_TRUE(run("PAUSE").ok());
+    EXPECT_EQ(console.shown, (Lines{"Press any key to continue . . .", "<KEY>", "<KEY>"}));
 }
 
 TEST_F(CommandInterpreterTest, ClsAndUnknownCommands) {

@@ -9,6 +9,7 @@
 
 #include "common/page_head.h"
 #include "tests/app_fixture.h"
+#include "tests/printout.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
@@ -165,7 +166,7 @@ TEST(ConfigurationTexts, AcmeHeadingPrintsTheCentredPageHead) {
     EXPECT_EQ(texts.heading[0].size(), 28u);
     CapturePrinter printer;
     print_report_page_head(printer, texts.heading);
-    EXPECT_EQ(printer.all_bytes(), read_host_file(VARN_TEST_DATA "/page_head_acme.bin"));
+    testing::expect_printout(printer.all_bytes(), "page_head_acme");
 }
 
 TEST(ConfigurationTexts, CentredLineHasSoInPlaceOfItsFirstBlank) {

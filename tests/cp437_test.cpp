@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace varn {
 namespace {
 
@@ -37,6 +39,12 @@ TEST(Cp437, EveryGlyphLeadsBackToItsByte) {
     EXPECT_EQ(cp437_from_unicode(U' '), 0x20);
     EXPECT_EQ(cp437_from_unicode(U'€'), std::nullopt);
     EXPECT_EQ(cp437_from_unicode(U'\u00E8'), 0x8A);
+}
+
+TEST(Cp437, GlyphsAreWrittenInUtf8) {
+    std::string text;
+    for (const std::uint8_t byte : {0x41, 0x82, 0xC9, 0xFF}) append_cp437_as_utf8(text, byte);
+    EXPECT_EQ(text, "A\u00e9\u2554\u00a0");
 }
 
 }  // namespace

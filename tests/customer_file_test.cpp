@@ -90,20 +90,20 @@ TEST(CustomerFileTest, ReadsOnlyTheRecordsThatAreThere) {
     t.app.customers.current_number = 4;
     ASSERT_EQ(read_customer(t.app), 0);
     EXPECT_EQ(t.app.customers.record, five[4]);
-    for (std::int32_t beyond : {5, 6, -1, kLargestCustomerNumber}) {
+    for (std::int32_t beyond : {5, 6, -1, largest_customer_number}) {
         t.app.customers.current_number = beyond;
-        EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << beyond;
+        EXPECT_EQ(read_customer(t.app), customer_not_read) << beyond;
     }
     EXPECT_TRUE(t.keys.seen().empty()) << "no message, no key asked";
     close_customer_file(t.app);
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead) << "closed";
+    EXPECT_EQ(read_customer(t.app), customer_not_read) << "closed";
 }
 
 TEST(CustomerFileTest, EmptyFileHasNoCustomerZero) {
     CustomerTestApp t;
     ASSERT_EQ(open_customer_file(t.app), 0);
     t.app.customers.current_number = 0;
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead);
+    EXPECT_EQ(read_customer(t.app), customer_not_read);
     EXPECT_FALSE(is_valid_customer_number(t.app, 0));
     EXPECT_TRUE(t.keys.seen().empty());
 }
@@ -118,7 +118,7 @@ TEST(CustomerFileTest, WrongFingerprintShowsE1011AndKeepsTheBytesRead) {
     t.keys.press(key::esc);
 
     t.app.customers.current_number = 1;
-    EXPECT_EQ(read_customer(t.app), kCustomerNotRead);
+    EXPECT_EQ(read_customer(t.app), customer_not_read);
     EXPECT_TRUE(t.keys.saw(testing::e1011_row));
     EXPECT_EQ(t.app.customers.record.sort_name, "Baker Cy");
     EXPECT_EQ(t.app.customers.record.fingerprint, 0x3412);
@@ -195,7 +195,7 @@ TEST(CustomerFileTest, FileThatCannotBeOpenedGivesE1005OrE1015) {
         t.keys.press(key::esc);
         EXPECT_EQ(c.open(t.app), -1);
         EXPECT_TRUE(t.keys.saw(c.message));
-        EXPECT_FALSE(t.app.customers.file);
+        EXPECT_FALSE(t.app.customers.file.is_open());
         EXPECT_EQ(t.commands.lines().size(), 4u) << "the recovery was tried";
     }
 }
@@ -209,7 +209,7 @@ TEST(CustomerFileTest, NextOpeningClosesTheHandleLeftOpen) {
     EXPECT_EQ(t.app.customers.last_number, 0) << "recomputed on opening for adding";
     close_customer_file(t.app);
     close_customer_file(t.app);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 // Every fault of every kind at every step of a write: either the write succeeds and the file
@@ -279,6 +279,45 @@ TEST(CustomerFileTest, FailedRewriteLeavesTheOtherRecordsAsTheyWere) {
             }
         }
     }
+}
+
+// How month end and the reports go through every customer: the file alone, no program context,
+// and a damaged record a status, not a failure box.
+TEST(CustomerFileTest, ReadingEveryRecordInALoopGivesStatusesAndDrawsNothing) {
+    CustomerTestApp t;
+    constexpr std::int32_t count = 1000;
+    constexpr std::int32_t damaged = 613;
+    std::vector<CustomerRecord> records;
+    for (std::int32_t n = 0; n < count; ++n) {
+        records.push_back(customer("Customer " + std::to_string(n)));
+    }
+    records[damaged].fingerprint = 0x4321;
+    write_host_file(t.customer_path(), file_of(records));
+    const std::vector<std::string> screen_before = t.screen.row_texts();
+
+    CustomerFile file(t.files);
+    ASSERT_EQ(file.open(t.app.configuration_texts.customer_file_name, CustomerAccess::update),
+              CustomerFileStatus::ok);
+    ASSERT_EQ(file.last_number(), count - 1);
+    std::vector<std::int32_t> not_read;
+    CustomerRecord record;
+    for (std::int32_t n = 0; n < count; ++n) {
+        const CustomerFileStatus status = file.read(n, record);
+        if (status != CustomerFileStatus::ok) {
+            EXPECT_EQ(status, CustomerFileStatus::wrong_fingerprint) << n;
+            not_read.push_back(n);
+        } else {
+            EXPECT_EQ(record.sort_name, records[n].sort_name) << n;
+        }
+    }
+    EXPECT_EQ(file.read(count, record), CustomerFileStatus::outside_file);
+    file.close();
+    EXPECT_EQ(file.read(0, record), CustomerFileStatus::not_open);
+
+    EXPECT_EQ(not_read, std::vector<std::int32_t>{damaged});
+    EXPECT_EQ(t.screen.row_texts(), screen_before);
+    EXPECT_FALSE(t.popups.notice_shown());
+    EXPECT_TRUE(t.keys.seen().empty()) << "no key was waited for";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ inline CustomerRecord customer(const std::string& sort_name, const std::string& 
     record.street1 = "1 Main Street";
     record.telephone = telephone;
     record.monthly_charge = 4500;
-    record.fingerprint = kCustomerFingerprint;
+    record.fingerprint = customer_fingerprint;
     return record;
 }
 
@@ -76,7 +76,7 @@ inline std::string file_of(const std::vector<CustomerRecord>& records) {
 
 // The bytes of customer n in a CUSTOMER.DAT image.
 inline std::string record_bytes(const std::string& file, std::size_t n) {
-    return file.substr(n * kCustomerRecordSize, kCustomerRecordSize);
+    return file.substr(n * customer_record_size, customer_record_size);
 }
 
 // The index line of customer n as the text of a file.
@@ -88,9 +88,9 @@ inline std::string line_of(std::int32_t number, const CustomerRecord& record) {
 // The sort names of a file of index lines, in file order.
 inline std::vector<std::string> sort_names(const std::string& file) {
     std::vector<std::string> names;
-    for (std::size_t at = 0; at + kIndexLineSize <= file.size(); at += kIndexLineSize) {
+    for (std::size_t at = 0; at + index_line_size <= file.size(); at += index_line_size) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
-        names.push_back(parse_index_line({bytes, kIndexLineSize}).sort_name);
+        names.push_back(parse_index_line({bytes, index_line_size}).sort_name);
     }
     return names;
 }

@@ -10,6 +10,7 @@
 
 #include "customers/customer_file.h"
 #include "tests/customer_fixture.h"
+#include "tests/fault_steps.h"
 
 namespace varn {
 namespace {
@@ -60,7 +61,6 @@ TEST(WriteIndexLineTest, WritesTheLineAtItsPlaceAndSortsTheIndex) {
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
     EXPECT_EQ(sort_names(read_host_file(t.folder / "indxsrtd")),
               (std::vector<std::string>{"Baker Cy", "Smith John"}));
-    EXPECT_FALSE(t.app.customer_index.file);
     EXPECT_TRUE(t.keys.seen().empty());
 }
 
@@ -75,9 +75,9 @@ TEST(WriteIndexLineTest, MissingOrDamagedIndexGetsTheLineAtItsPlace) {
         EXPECT_EQ(write_index_line(t.app), 0);
 
         const std::string index = read_host_file(t.index_path());
-        ASSERT_EQ(index.size(), 1235 * kIndexLineSize);
-        EXPECT_EQ(index.substr(1234 * kIndexLineSize), line_of(1234, customer("Smith John")));
-        EXPECT_EQ(index.substr(1234 * kIndexLineSize, 10), std::string("     1234\0", 10));
+        ASSERT_EQ(index.size(), 1235 * index_line_size);
+        EXPECT_EQ(index.substr(1234 * index_line_size), line_of(1234, customer("Smith John")));
+        EXPECT_EQ(index.substr(1234 * index_line_size, 10), std::string("     1234\0", 10));
         EXPECT_EQ(index.substr(0, before.size()), before) << "the lines before are left";
         EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
     }
@@ -94,7 +94,6 @@ TEST(WriteIndexLineTest, LineThatCannotBePlacedGivesE1009WithoutSort) {
         EXPECT_EQ(write_index_line(t.app), -1);
         EXPECT_TRUE(t.keys.saw(testing::e1009_row));
         EXPECT_TRUE(t.commands.lines().empty());
-        EXPECT_FALSE(t.app.customer_index.file);
     }
 }
 
@@ -109,6 +108,68 @@ TEST(WriteIndexLineTest, FailedWriteGivesE1008AndStillSorts) {
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{index_sort});
 }
 
+// Customers "Smith 0" to "Smith 4" given their lines one by one, as adding them does; the
+// line of customer 2 is interrupted: by a disk that takes only part of it, or by a kill that
+// left part of it (put there by hand, as nothing runs after a kill).
+TEST(WriteIndexLineTest, AfterAnInterruptedLineALetterFindsEveryWholeLine) {
+    for (const bool killed : {false, true}) {
+        CustomerTestApp t;
+        for (std::int32_t n = 0; n < 5; ++n) {
+            t.app.customers.current_number = n;
+            t.app.customers.record = customer("Smith " + std::to_string(n));
+            if (n == 2 && killed) {
+                const std::string line = line_of(n, t.app.customers.record);
+                write_host_file(t.index_path(),
+                                read_host_file(t.index_path()) + line.substr(0, 40));
+                continue;
+            }
+            if (n == 2) {
+                t.files.fail_at(t.files.operations() + 3, Fault::short_write);  // open, seek, write
+                t.keys.press(key::esc);
+            }
+            ASSERT_EQ(write_index_line(t.app), 0) << n;
+            if (n == 2) {
+                EXPECT_TRUE(t.keys.saw(testing::e1008_row));
+                EXPECT_EQ(read_host_file(t.index_path()).size(), 2 * index_line_size)
+                    << "the part written is cut";
+            }
+        }
+        NameLists lists;
+        ASSERT_EQ(collect_names_by_letter(t.files, 's', lists), 0);
+        // The place the lost line left empty runs into the next line, and the sort may put
+        // the two first.
+        std::vector<Found> found = found_in(lists);
+        std::sort(found.begin(), found.end(),
+                  [](const Found& a, const Found& b) { return a.number < b.number; });
+        EXPECT_EQ(found, (std::vector<Found>{
+                             {"Smith 0", 0}, {"Smith 1", 1}, {"Smith 3", 3}, {"Smith 4", 4}}))
+            << (killed ? "killed" : "short write");
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+}
+
+// The sort's own message stays on the screen; a notice over it says what the failure means
+// and waits for a key.
+TEST(WriteIndexLineTest, SortThatFailsIsToldUntilAKey) {
+    const std::string not_sorted = "The customer index could not be sorted;";
+    for (const bool rebuild : {false, true}) {
+        CustomerTestApp t;
+        write_host_file(t.customer_path(), file_of({customer("Smith John")}));
+        std::filesystem::create_directory(t.folder / "INDXSRTD");
+        t.keys.press(key::space);
+        t.app.customers.record = customer("Smith John");
+        if (rebuild) {
+            EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
+        } else {
+            EXPECT_EQ(write_index_line(t.app), 0);
+        }
+        EXPECT_EQ(testing::screens_with(t.keys, not_sorted), 1) << rebuild;
+        EXPECT_TRUE(t.keys.saw("choose Index build for customer file")) << rebuild;
+        EXPECT_EQ(t.keys.remaining(), 0u) << rebuild;
+        EXPECT_FALSE(t.popups.notice_shown()) << rebuild;
+    }
+}
+
 TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
     CustomerTestApp t;
     CustomerRecord stopped = customer("Smit Al", "N");
@@ -116,9 +177,9 @@ TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
     const std::vector<CustomerRecord> records = {customer("Smith John"), customer("Smith Jo"),
                                                  stopped, customer("Adams Bo")};
     write_host_file(t.customer_path(), file_of(records));
-    write_host_file(t.index_path(), std::string(10 * kIndexLineSize, 'x'));  // emptied first
+    write_host_file(t.index_path(), std::string(10 * index_line_size, 'x'));  // emptied first
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     std::string expected;
     for (std::int32_t n = 0; n < 4; ++n) expected += line_of(n, records[n]);
@@ -127,8 +188,7 @@ TEST(BuildCustomerIndexTest, RebuildsInSortNameOrderAndRedrawsTheMainScreen) {
                                                    line_of(1, records[1]) + line_of(0, records[0]));
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{rebuild_sort});
     EXPECT_EQ(t.app.customers.current_number, 4);
-    EXPECT_FALSE(t.app.customers.file);
-    EXPECT_FALSE(t.app.customer_index.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
     EXPECT_FALSE(t.popups.notice_shown());
     EXPECT_EQ(t.screen.cell(12, 2).ch, 0xB0) << "the main screen's shading";
 }
@@ -138,7 +198,7 @@ TEST(BuildCustomerIndexTest, StopsAtTheFirstDamagedRecord) {
     install("CUSTOMER.DAT.damaged", t.customer_path());
     t.keys.press(key::esc);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(testing::screens_with(t.keys, testing::e1011_row), 1);
     EXPECT_EQ(sort_names(read_host_file(t.index_path())),
@@ -153,13 +213,13 @@ TEST(BuildCustomerIndexTest, IndexThatCannotBeCreatedGivesTheNotice) {
     std::filesystem::create_directory(t.index_path());
     t.keys.press(key::space);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw("OPEN FOR SORTIN"));
     EXPECT_FALSE(t.keys.saw(being_created));
     EXPECT_FALSE(t.popups.notice_shown());
     EXPECT_TRUE(t.commands.lines().empty());
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(BuildCustomerIndexTest, WithoutCustomerFileTheIndexIsEmpty) {
@@ -168,7 +228,7 @@ TEST(BuildCustomerIndexTest, WithoutCustomerFileTheIndexIsEmpty) {
     std::filesystem::create_directory(t.customer_path());
     t.keys.press(key::esc);
 
-    EXPECT_EQ(build_customer_index(t.app), 0);
+    EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw(testing::e1005_row));
     EXPECT_EQ(read_host_file(t.index_path()), "");
@@ -190,20 +250,61 @@ bool placed(const std::string& line, const std::string& wanted) {
 TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheCustomerFileAndPlacesTheLines) {
     const std::vector<CustomerRecord> records = {customer("Clark Di"), customer("Adams Bo"),
                                                  customer("Baker Cy")};
-    for (long step = 1; step < 40; ++step) {
-        CustomerTestApp t;
+    const long steps = testing::for_each_fault_step<CustomerTestApp>(
+        Fault::short_write,
+        [&](CustomerTestApp& t) {
+            write_host_file(t.customer_path(), file_of(records));
+            for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
+            EXPECT_EQ(build_customer_index(t.app), MenuOutcome::stay);
+        },
+        [&](CustomerTestApp& t) {
+            EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1);
+            EXPECT_EQ(read_host_file(t.customer_path()), file_of(records));
+            const std::string index = read_host_file(t.index_path());
+            for (std::size_t n = 0; n < 3; ++n) {
+                const std::string line =
+                    index.size() > n * index_line_size ? index.substr(n * index_line_size, 76) : "";
+                EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
+                    << "line " << n;
+            }
+        });
+    EXPECT_GT(steps, 5);
+}
+
+// A rebuild stopped at any step leaves CUSTINDX.DAT as it was or whole and new, never a part
+// of either; one failing there leaves it as it was or made of whole new lines.
+TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheOldIndexOrTheNewOne) {
+    const std::vector<CustomerRecord> records = {customer("Clark Di"), customer("Adams Bo"),
+                                                 customer("Baker Cy")};
+    std::string rebuilt;
+    for (std::int32_t n = 0; n < 3; ++n) rebuilt += line_of(n, records[n]);
+    const std::string old_index = line_of(0, customer("Old One")) + line_of(1, customer("Old Two"));
+    const auto prepared = [&](CustomerTestApp& t) {
         write_host_file(t.customer_path(), file_of(records));
-        t.files.fail_at(step, Fault::short_write);
-        for (int i = 0; i < 3; ++i) t.keys.press(key::esc);
-        EXPECT_EQ(build_customer_index(t.app), 0);
-        EXPECT_LE(testing::screens_with(t.keys, testing::e1008_row), 1) << step;
-        EXPECT_EQ(read_host_file(t.customer_path()), file_of(records)) << step;
-        const std::string index = read_host_file(t.index_path());
-        for (std::size_t n = 0; n < 3; ++n) {
-            const std::string line =
-                index.size() > n * kIndexLineSize ? index.substr(n * kIndexLineSize, 76) : "";
-            EXPECT_TRUE(placed(line, line_of(static_cast<std::int32_t>(n), records[n])))
-                << step << " line " << n;
+        write_host_file(t.index_path(), old_index);
+        for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
+    };
+    long operations = 0;
+    {
+        CustomerTestApp t;
+        prepared(t);
+        build_customer_index(t.app);
+        ASSERT_EQ(read_host_file(t.index_path()), rebuilt);
+        operations = t.files.operations();
+    }
+    for (const Fault fault : {Fault::stop, Fault::io_error}) {
+        for (long step = 1; step <= operations; ++step) {
+            CustomerTestApp t;
+            prepared(t);
+            t.files.fail_at(step, fault);
+            build_customer_index(t.app);
+            const std::string index = read_host_file(t.index_path());
+            // A read that fails ends the rebuild there: the lines before it make the index.
+            const bool lines_before =
+                rebuilt.starts_with(index) && index.size() % index_line_size == 0;
+            EXPECT_TRUE(index == old_index ||
+                        (fault == Fault::stop ? index == rebuilt : lines_before))
+                << step;
         }
     }
 }
@@ -237,7 +338,7 @@ TEST(CollectNamesByLetterTest, UpdateAndRebuildShareOneSortedIndexInEitherCase) 
         EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
         EXPECT_EQ(read_host_file(t.folder / name), line_of(0, records[0]));
 
-        ASSERT_EQ(build_customer_index(t.app), 0);
+        ASSERT_EQ(build_customer_index(t.app), MenuOutcome::stay);
         EXPECT_EQ(sorted_copies(t.folder.path()), std::vector<std::string>{name});
         EXPECT_EQ(read_host_file(t.folder / name), line_of(1, records[1]) + line_of(0, records[0]));
 
@@ -278,9 +379,10 @@ TEST(CollectNamesByLetterTest, DamagedOrMissingIndexGivesWhatItSoundlyHolds) {
         {nullptr, 's', {}},
         {"INDXSRTD.truncated", 's', {{"Sanders Al", 7}}},
         {"INDXSRTD.truncated", 'a', {{"Adams Bo", 12}}},
+        // Smith Short's line is cut short and runs into Stone Al's, which is whole.
         {"INDXSRTD.damaged",
          's',
-         {{"Sanders Al", 7}, {std::string(30, 'S'), 10}, {"Smyth Ann", 3}, {"Smith Short", 13}}},
+         {{"Sanders Al", 7}, {std::string(30, 'S'), 10}, {"Smyth Ann", 3}, {"Stone Al", 21}}},
     };
     for (const Case& c : cases) {
         CustomerTestApp t;
@@ -303,7 +405,7 @@ TEST(CollectNamesByLetterTest, OffersTheFirst200OfALetter) {
 
     NameLists lists;
     ASSERT_EQ(collect_names_by_letter(t.files, 's', lists), 0);
-    ASSERT_EQ(lists.count, kMaxNamesPerLetter);
+    ASSERT_EQ(lists.count, max_names_per_letter);
     for (std::size_t i = 0; i < lists.count; ++i) {
         EXPECT_EQ(lists.entries[i].number, 1000 + static_cast<std::int32_t>(i));
     }

@@ -9,6 +9,7 @@
 #include "customers/customer_file.h"
 #include "customers/index_line.h"
 #include "tests/customer_fixture.h"
+#include "tests/fault_steps.h"
 
 namespace varn {
 namespace {
@@ -133,7 +134,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
     fill_form(t.keys, {"Adams Pools", "adams bo", "Y"});  // left with Esc: still asked
     t.keys.press({key::enter, key::esc});                 // store: Yes; continue: No
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(t.keys.seen()[0][4].substr(26, 22), "Customer Number      0");
     EXPECT_EQ(read_host_file(t.customer_path()),
@@ -141,7 +142,7 @@ TEST(AddCustomersTest, FirstCustomerOfANewInstallationIsNumberZero) {
     EXPECT_EQ(t.app.customers.last_number, 0);
     EXPECT_EQ(read_host_file(t.index_path()), line_of(0, stored("Adams Pools", "Adams Bo", "Y")));
     EXPECT_EQ(read_host_file(t.sorted_path()), read_host_file(t.index_path()));
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
@@ -155,7 +156,7 @@ TEST(AddCustomersTest, ThreeInOneGoGetConsecutiveNumbersAndASortEach) {
     fill_form(t.keys, {"Smyth Pools", "smyth ann"});  // the flag left blank
     t.keys.press({key::enter, key::esc});
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     const std::vector<CustomerRecord> added = {stored("Smith Pools", "Smith John", "Y"),
                                                stored("Sanders Pools", "Sanders Al", "n"),
@@ -179,7 +180,7 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
     fill_form(t.keys, {"Smith Pools", "smith john"});
     t.keys.press(key::esc);
 
-    EXPECT_EQ(add_customers(t.app), 0);
+    EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
     EXPECT_EQ(read_host_file(t.customer_path()), file_of({customer("Older One")}));
     EXPECT_FALSE(std::filesystem::exists(t.index_path()));
@@ -196,16 +197,16 @@ TEST(AddCustomersTest, NoToTheQuestionStoresNothingAndKeepsTheNumber) {
 TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
     // The last number that can be added is offered; after it the notice comes instead of the
     // form, and nothing is written.
-    for (const std::int32_t last : {kLargestCustomerNumber - 1, kLargestCustomerNumber}) {
+    for (const std::int32_t last : {largest_customer_number - 1, largest_customer_number}) {
         CustomerTestApp t;
-        const auto size = (last + 1) * std::uintmax_t{kCustomerRecordSize};
+        const auto size = (last + 1) * std::uintmax_t{customer_record_size};
         write_host_file(t.customer_path(), "");
         std::filesystem::resize_file(t.customer_path(), size);
         t.keys.press({key::esc, key::esc});
 
-        EXPECT_EQ(add_customers(t.app), 0);
+        EXPECT_EQ(add_customers(t.app), MenuOutcome::stay);
 
-        const bool full = last == kLargestCustomerNumber;
+        const bool full = last == largest_customer_number;
         EXPECT_EQ(t.keys.saw("Customer Number 999999"), !full) << last;
         ASSERT_EQ(t.keys.saw("The customer file is full!"), full) << last;
         if (full) {
@@ -221,7 +222,7 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
         }
         EXPECT_EQ(std::filesystem::file_size(t.customer_path()), size) << last;
         EXPECT_EQ(t.app.customers.last_number, last) << last;
-        EXPECT_FALSE(t.app.customers.file) << last;
+        EXPECT_FALSE(t.app.customers.file.is_open()) << last;
     }
 }
 
@@ -231,25 +232,26 @@ TEST(AddCustomersTest, StopsBeforeANumberOfMoreThanSixDigits) {
 TEST(AddCustomersTest, FaultAtAnyStepStoresTheCustomerWholeOrNotAtAll) {
     const std::string before = file_of({customer("Older One"), customer("Older Two")});
     const std::string after = before + image_bytes(stored("Smith Pools", "Smith John", "Y"));
-    for (long step = 1; step < 30; ++step) {
-        CustomerTestApp t;
-        write_host_file(t.customer_path(), before);
-        t.app.customers.last_number = 1;  // as the start-up left it
-        t.files.fail_at(step, Fault::io_error);
-        fill_form(t.keys, {"Smith Pools", "smith john", "Y"});
-        t.keys.press(key::enter);
-        for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
-
-        add_customers(t.app);
-
-        const std::string file = read_host_file(t.customer_path());
-        const bool added = file == after;
-        EXPECT_TRUE(added || file == before) << step;
-        EXPECT_EQ(t.keys.saw(continue_question), added) << step;
-        EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question)) << step;
-        EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1) << step;
-        EXPECT_FALSE(t.app.customers.file) << step;
-    }
+    const long steps = testing::for_each_fault_step<CustomerTestApp>(
+        Fault::io_error,
+        [&](CustomerTestApp& t) {
+            write_host_file(t.customer_path(), before);
+            t.app.customers.last_number = 1;  // as the start-up left it
+            fill_form(t.keys, {"Smith Pools", "smith john", "Y"});
+            t.keys.press(key::enter);
+            for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
+            add_customers(t.app);
+        },
+        [&](CustomerTestApp& t) {
+            const std::string file = read_host_file(t.customer_path());
+            const bool added = file == after;
+            EXPECT_TRUE(added || file == before);
+            EXPECT_EQ(t.keys.saw(continue_question), added);
+            EXPECT_EQ(t.keys.saw(testing::e1007_row), !added && t.keys.saw(store_question));
+            EXPECT_EQ(t.app.customers.last_number, added ? 2 : 1);
+            EXPECT_FALSE(t.app.customers.file.is_open());
+        });
+    EXPECT_GT(steps, 5);
 }
 
 struct Stored : CustomerTestApp {
@@ -279,18 +281,18 @@ TEST(UpdateCustomerTest, RewritesTheRecordKeepingWhatTheFormDoesNotShowAndSortsA
     replace_text(t.keys, "zed al");
     t.keys.press({key::esc, key::enter});
 
-    EXPECT_EQ(update_customer(t.app), 0);
+    EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
 
     CustomerRecord changed = t.records[1];
     changed.sort_name = "Zed Al";
     const std::string file = read_host_file(t.customer_path());
     EXPECT_EQ(file, file_of({t.records[0], changed, t.records[2]}));
-    EXPECT_EQ(read_host_file(t.index_path()).substr(kIndexLineSize, kIndexLineSize),
+    EXPECT_EQ(read_host_file(t.index_path()).substr(index_line_size, index_line_size),
               line_of(1, changed));
     EXPECT_EQ(sort_names(read_host_file(t.sorted_path())),
               (std::vector<std::string>{"Baker Cy", "Clark Di", "Zed Al"}));
     EXPECT_EQ(t.app.customers.current_number, 1);
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 TEST(UpdateCustomerTest, NoOrAQuitWritesNothing) {
@@ -303,7 +305,7 @@ TEST(UpdateCustomerTest, NoOrAQuitWritesNothing) {
             t.keys.type("Changed");
             t.keys.press({key::esc, key::esc});
         }
-        EXPECT_EQ(update_customer(t.app), 0);
+        EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
         EXPECT_EQ(read_host_file(t.customer_path()), file_of(t.records));
         EXPECT_EQ(read_host_file(t.index_path()), t.index);
         EXPECT_TRUE(t.commands.lines().empty());
@@ -319,7 +321,7 @@ TEST(UpdateCustomerTest, DamagedRecordGivesE1011WithoutTheForm) {
     t.choose(1);
     t.keys.press(key::esc);
 
-    EXPECT_EQ(update_customer(t.app), 0);
+    EXPECT_EQ(update_customer(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw(testing::e1011_row));
     EXPECT_FALSE(t.keys.saw(customer_form));
@@ -329,26 +331,27 @@ TEST(UpdateCustomerTest, DamagedRecordGivesE1011WithoutTheForm) {
 // A fault at any step: the other records never change, and a rewrite that failed leaves the
 // index as it was.
 TEST(UpdateCustomerTest, FaultAtAnyStepKeepsTheOtherRecordsAndTheIndexOfAFailedRewrite) {
-    for (long step = 1; step < 32; ++step) {
-        Stored t;
-        t.files.fail_at(step, Fault::short_write);
-        t.choose(0);
-        t.keys.type("New");
-        t.keys.press(key::esc);
-        t.keys.press(key::enter);
-        for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
-
-        update_customer(t.app);
-
-        const std::string file = read_host_file(t.customer_path());
-        ASSERT_EQ(file.size(), 3 * 512u) << step;
-        EXPECT_EQ(file.substr(512), file_of(t.records).substr(512)) << step;
-        if (t.keys.saw(testing::e1007_row)) {
-            EXPECT_EQ(read_host_file(t.index_path()), t.index) << step;
-            EXPECT_TRUE(t.commands.lines().empty()) << step;
-        }
-        EXPECT_FALSE(t.app.customers.file) << step;
-    }
+    const long steps = testing::for_each_fault_step<Stored>(
+        Fault::short_write,
+        [](Stored& t) {
+            t.choose(0);
+            t.keys.type("New");
+            t.keys.press(key::esc);
+            t.keys.press(key::enter);
+            for (int i = 0; i < 4; ++i) t.keys.press(key::esc);
+            update_customer(t.app);
+        },
+        [](Stored& t) {
+            const std::string file = read_host_file(t.customer_path());
+            ASSERT_EQ(file.size(), 3 * 512u);
+            EXPECT_EQ(file.substr(512), file_of(t.records).substr(512));
+            if (t.keys.saw(testing::e1007_row)) {
+                EXPECT_EQ(read_host_file(t.index_path()), t.index);
+                EXPECT_TRUE(t.commands.lines().empty());
+            }
+            EXPECT_FALSE(t.app.customers.file.is_open());
+        });
+    EXPECT_GT(steps, 5);
 }
 
 TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
@@ -360,7 +363,7 @@ TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
     t.keys.press(key::esc);
     t.keys.press({key::down, key::down, 'y', key::esc});
 
-    EXPECT_EQ(display_customers(t.app), 0);
+    EXPECT_EQ(display_customers(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw("Customer Name: Typed over"));
     EXPECT_TRUE(t.keys.saw("Name for Sort purposes: Clark Di"));
@@ -368,7 +371,7 @@ TEST(DisplayCustomersTest, ShowsChosenCustomersAndStoresNothing) {
     EXPECT_EQ(read_host_file(t.customer_path()), file_of(t.records));
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_EQ(t.app.customers.record.sort_name, "Clark Di");
-    EXPECT_FALSE(t.app.customers.file);
+    EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct FieldPlace {
 };
 
 // Every text field of the layout but stop_date, in file order.
-constexpr FieldPlace kTextPlaces[] = {{0, 40},   {41, 30},  {72, 1},   {74, 35},  {110, 30},
+constexpr FieldPlace text_places[] = {{0, 40},   {41, 30},  {72, 1},   {74, 35},  {110, 30},
                                       {141, 20}, {162, 16}, {179, 10}, {190, 18}, {209, 40},
                                       {250, 40}, {291, 40}, {332, 40}, {373, 15}, {389, 22}};
 
@@ -112,7 +112,7 @@ TEST(CustomerRecord, ImageWithoutNulsIsReadInsideEachField) {
 
     // Written back, every text ends in its NUL; the bytes nothing interprets stay as read.
     const CustomerImage written = encode_customer(record);
-    for (const FieldPlace& field : kTextPlaces) {
+    for (const FieldPlace& field : text_places) {
         EXPECT_EQ(written[field.offset + field.width - 1], 'A') << field.offset;
         EXPECT_EQ(written[field.offset + field.width], 0) << field.offset;
     }
@@ -145,7 +145,7 @@ TEST(CustomerRecord, FingerprintMustBeBytes34Then12) {
 TEST(CustomerRecord, ClearedRecordIsBlanksOverEveryTextField) {
     const CustomerRecord cleared = cleared_customer();
     const CustomerImage image = encode_customer(cleared);
-    for (const FieldPlace& field : kTextPlaces) {
+    for (const FieldPlace& field : text_places) {
         EXPECT_EQ(text_at(image, field.offset, field.width + 1),
                   std::string(field.width, ' ') + '\0')
             << field.offset;

@@ -60,7 +60,7 @@ TEST(ClosedPath, CutAtTheFirstBlankAndClosedWithItsSeparator) {
 TEST(Customizer, FirstRunStoresTheSampleValuesWithTheRateAsShown) {
     TestApp t;
     t.keys.press({key::esc, key::esc});
-    EXPECT_EQ(customize_system(t.app), 0);
+    EXPECT_EQ(customize_system(t.app), MenuOutcome::stay);
 
     EXPECT_TRUE(t.keys.saw("Program to Initialize Various Program Data Fields"));
     EXPECT_TRUE(t.keys.saw("Welcome  to  the  Customizer."));
@@ -175,7 +175,7 @@ TEST(Customizer, RateOfAnyBitsIsShownAndStoredWithoutHarm) {
         t.app.configuration = sample_configuration();
         t.app.configuration.sales_tax_rate = rate;
         t.keys.press({key::esc, key::esc});
-        EXPECT_EQ(customize_system(t.app), 0);
+        EXPECT_EQ(customize_system(t.app), MenuOutcome::stay);
         EXPECT_EQ(read_host_file(cmizer(t)), stored_bytes(t.app.configuration));
         EXPECT_EQ(t.app.configuration.business_name, sample_configuration().business_name);
         if (std::isnan(rate) || std::isinf(rate)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_services.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
@@ -82,12 +83,34 @@ TEST_F(DosNamesTest, ExistingComponentsAreFoundInAnyCase) {
     EXPECT_EQ(names.host_path("C:\\NONE\\SUB"), start / "NONE/SUB");
 }
 
-TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTaken) {
+// Whatever the spelling, exact or not, the smallest in byte order of the names that exist.
+TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTakenForEverySpelling) {
+    fs::create_directories(start / "data");
+    fs::create_directories(start / "DATA");
     testing::write_host_file(start / "abc", "");
     testing::write_host_file(start / "ABC", "");
+    testing::write_host_file(start / "aBc", "");
+    testing::write_host_file(start / "data/X", "");
     const DosNames names = DosNames::from_environment(start.path());
-    EXPECT_EQ(names.host_path("abc"), start / "abc");
-    EXPECT_EQ(names.host_path("Abc"), start / "ABC");
+    for (const char* spelling : {"abc", "ABC", "aBc", "Abc"})
+        EXPECT_EQ(names.host_path(spelling), start / "ABC") << spelling;
+    EXPECT_EQ(names.host_path("data\\x"), start / "DATA/x");
+}
+
+// The sort writes one spelling of INDXSRTD and the letter search reads another: with both
+// files present, both reach the same one, which keeps what was written last.
+TEST_F(DosNamesTest, ReadingAndWritingOneNameReachOneFileWhenTwoCasesExist) {
+    testing::write_host_file(start / "INDXSRTD", "old upper");
+    testing::write_host_file(start / "indxsrtd", "old lower");
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    ASSERT_EQ(replace_file(*files, "indxsrtd", "sorted"), 0);
+    std::string read;
+    ASSERT_EQ(read_file(*files, "INDXSRTD", read), FileStatus::ok);
+    EXPECT_EQ(read, "sorted");
+    ASSERT_EQ(read_file(*files, "IndxSrtd", read), FileStatus::ok);
+    EXPECT_EQ(read, "sorted");
+    EXPECT_EQ(testing::read_host_file(start / "indxsrtd"), "old lower");
 }
 
 TEST_F(DosNamesTest, ChangeDirectory) {

@@ -81,6 +81,22 @@ TEST_F(FaultyFileServicesTest, AFaultAtOneOperationLeavesTheNextOnesAlone) {
     EXPECT_FALSE(faulty.stopped());
 }
 
+TEST_F(FaultyFileServicesTest, TellsWhetherTheChosenOperationFailed) {
+    faulty.fail_at(2, Fault::io_error);
+    auto file = faulty.open("F", OpenMode::read);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(faulty.fired());
+    char bytes[2];
+    EXPECT_EQ(file->read(bytes, 2), -1);
+    EXPECT_TRUE(faulty.fired());
+    EXPECT_EQ(file->read(bytes, 2), 2);
+    EXPECT_TRUE(faulty.fired()) << "until the next choice";
+    faulty.fail_at(5, Fault::io_error);
+    EXPECT_FALSE(faulty.fired());
+    EXPECT_EQ(file->close(), 0);
+    EXPECT_FALSE(faulty.fired()) << "the action ended before the chosen operation";
+}
+
 TEST_F(FaultyFileServicesTest, AShortWriteWritesPartOfTheBytes) {
     faulty.fail_at(2, Fault::short_write);
     auto file = faulty.open("F", OpenMode::create);

@@ -32,18 +32,19 @@ struct Recorder : FormSink {
     std::vector<FieldDefinition> fields;
 };
 
-int read(Recorder& sink, FormPen& pen, std::string_view s, std::initializer_list<FormArg> args) {
+FormError read(Recorder& sink, FormPen& pen, std::string_view s,
+               std::initializer_list<FormArg> args) {
     return read_form_string(s, std::span<const FormArg>(args.begin(), args.size()), pen, sink);
 }
 
 TEST(FormLanguageTest, LiteralsPositionsAndAttributesCarryAcrossStrings) {
     Recorder sink;
     FormPen pen;
-    ASSERT_EQ(read(sink, pen, "@c[1]@[5, ]", {}), form_ok);
-    ASSERT_EQ(read(sink, pen, "@p[%d]%s.@c[\x13]\n", {1, "TI"}), form_ok);
-    ASSERT_EQ(read(sink, pen, "@[3,\xB0]\n", {}), form_ok);
-    ASSERT_EQ(read(sink, pen, "@p[ 20,30]@c[\a]%s\n", {"legend"}), form_ok);
-    ASSERT_EQ(read(sink, pen, "@p[30]@@x@]#", {}), form_ok);
+    ASSERT_EQ(read(sink, pen, "@c[1]@[5, ]", {}), FormError::ok);
+    ASSERT_EQ(read(sink, pen, "@p[%d]%s.@c[\x13]\n", {1, "TI"}), FormError::ok);
+    ASSERT_EQ(read(sink, pen, "@[3,\xB0]\n", {}), FormError::ok);
+    ASSERT_EQ(read(sink, pen, "@p[ 20,30]@c[\a]%s\n", {"legend"}), FormError::ok);
+    ASSERT_EQ(read(sink, pen, "@p[30]@@x@]#", {}), FormError::ok);
     EXPECT_EQ(sink.text(0, 0), " TI. ");
     EXPECT_EQ(sink.attr(0, 0), '1');
     EXPECT_EQ(sink.text(1, 0), "\xB0\xB0\xB0");
@@ -60,7 +61,7 @@ TEST(FormLanguageTest, ConversionsFormatLikePrintfAndTheirTextIsNotation) {
     FormPen pen;
     ASSERT_EQ(read(sink, pen, "%5.2f|%ld|%c|%%|%-4s|%x|%s",
                    {3.14159, 123456789L, 'Z', "ab", 255, "@p[3,1]%d"}),
-              form_ok);
+              FormError::ok);
     EXPECT_EQ(sink.text(0, 0), " 3.14|123456789|Z|%|ab  |ff|");
     EXPECT_EQ(sink.text(3, 1), "%d");  // brought-in text is read as notation, never converted
 }
@@ -73,11 +74,11 @@ TEST(FormLanguageTest, FieldsTakeTheirArgumentsInOrder) {
     char letter = 'Y';
     ASSERT_EQ(read(sink, pen, "@p[13,24]@fd2[@[8,#]]%s",
                    {bind::money(cents), "Service charge", "(0,999999)", "after"}),
-              form_ok);
+              FormError::ok);
     ASSERT_EQ(read(sink, pen, "@p[1,1]@fd[ ## ]@fpd[@#@[2,#]]@fd2p[#]@fp[#]@fd0[#]",
                    {bind::text(year), "Like 88", bind::text(year), "", bind::letter(letter), "d",
                     "c", bind::letter(letter), bind::letter(letter), "zero counts as one"}),
-              form_ok);
+              FormError::ok);
     ASSERT_EQ(sink.fields.size(), 6u);
     const FieldDefinition& money = sink.fields[0];
     EXPECT_EQ(money.layout.row, 13);
@@ -110,10 +111,10 @@ TEST(FormLanguageTest, PictureWithLiteralTextAroundItsDataPositions) {
     char start = 'N';
     ASSERT_EQ(read(sink, pen, "@p[2,8]@fd[@[11, ]Print ONE / ALL / NONE accounts : ####]",
                    {bind::text(choice), "d"}),
-              form_ok);
+              FormError::ok);
     ASSERT_EQ(read(sink, pen, "@p[4,2]@fd[Do you want to start with a certain customer Y/N : #  ]",
                    {bind::letter(start), "d"}),
-              form_ok);
+              FormError::ok);
     EXPECT_EQ(sink.fields[0].layout.picture.size(), 49u);
     EXPECT_EQ(sink.fields[0].layout.data_columns, (std::vector<int>{45, 46, 47, 48}));
     EXPECT_EQ(sink.fields[1].layout.data_columns, (std::vector<int>{51}));
@@ -122,7 +123,7 @@ TEST(FormLanguageTest, PictureWithLiteralTextAroundItsDataPositions) {
 struct ErrorCase {
     const char* name;
     const char* form_string;
-    int error;
+    FormError error;
 };
 
 // Shown in test lists and failures in place of the bytes of the case.
@@ -142,35 +143,39 @@ TEST_P(FormErrorTest, MalformedStringsAreReported) {
     std::vector<FormArg> args;
     if (text.find("@f[###]") != std::string::npos) args.push_back(bind::text(small));
     if (text.find("@f[#]") != std::string::npos) args.push_back("not a binding");
-    if (text.find("%d") != std::string::npos && c.error == form_wrong_argument)
+    if (text.find("%d") != std::string::npos && c.error == FormError::wrong_argument)
         args.push_back("text");
-    if (c.error == form_extra_arguments) args.push_back(number);
+    if (c.error == FormError::extra_arguments) args.push_back(number);
     EXPECT_EQ(read_form_string(text, args, pen, sink), c.error) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, FormErrorTest,
-    ::testing::Values(ErrorCase{"UnknownCode", "ab@x", form_unknown_code},
-                      ErrorCase{"AtAtTheEnd", "@", form_unknown_code},
-                      ErrorCase{"UnknownFieldLetter", "@fq[#]", form_unknown_code},
-                      ErrorCase{"PositionWithoutBracket", "@p5", form_missing_bracket},
-                      ErrorCase{"AttributeWithoutBracket", "@c7", form_missing_bracket},
-                      ErrorCase{"FieldWithoutBracket", "@f", form_missing_bracket},
-                      ErrorCase{"RepeatWithoutComma", "@[5 x]", form_repeat_without_comma},
-                      ErrorCase{"RepeatOf127", "@[127,a]", form_repeat_too_long},
-                      ErrorCase{"RepeatOf126", "@[63,ab]", form_ok},
-                      ErrorCase{"RepeatOf128", "@[64,ab]", form_repeat_too_long},
-                      ErrorCase{"PictureOf81", "@f[@[81,#]]", form_picture_too_long},
-                      ErrorCase{"UnknownConversion", "%q", form_unknown_conversion},
-                      ErrorCase{"WritingConversion", "%n", form_unknown_conversion},
-                      ErrorCase{"ConversionWithoutArgument", "%d", form_missing_argument},
-                      ErrorCase{"ConversionOfAText", "%d", form_wrong_argument},
-                      ErrorCase{"FieldWithoutBinding", "@f[#]", form_wrong_argument},
-                      ErrorCase{"UnclosedPosition", "@p[1,2", form_unclosed_bracket},
-                      ErrorCase{"AttributeOfTwoBytes", "@c[ab]", form_unclosed_bracket},
-                      ErrorCase{"PositionNotANumber", "@p[a]", form_bad_number},
-                      ErrorCase{"VariableTooSmall", "@f[###]", form_field_too_small},
-                      ErrorCase{"ArgumentLeftOver", "plain", form_extra_arguments}));
+    ::testing::Values(
+        ErrorCase{"UnknownCode", "ab@x", FormError::unknown_code},
+        ErrorCase{"AtAtTheEnd", "@", FormError::unknown_code},
+        ErrorCase{"UnknownFieldLetter", "@fq[#]", FormError::unknown_code},
+        ErrorCase{"PositionWithoutBracket", "@p5", FormError::missing_bracket},
+        ErrorCase{"AttributeWithoutBracket", "@c7", FormError::missing_bracket},
+        ErrorCase{"FieldWithoutBracket", "@f", FormError::missing_bracket},
+        ErrorCase{"RepeatWithoutComma", "@[5 x]", FormError::repeat_without_comma},
+        ErrorCase{"RepeatOf127", "@[127,a]", FormError::repeat_too_long},
+        ErrorCase{"RepeatOf126", "@[63,ab]", FormError::ok},
+        ErrorCase{"RepeatOf128", "@[64,ab]", FormError::repeat_too_long},
+        ErrorCase{"PictureOf81", "@f[@[81,#]]", FormError::picture_too_long},
+        ErrorCase{"UnknownConversion", "%q", FormError::unknown_conversion},
+        ErrorCase{"WritingConversion", "%n", FormError::unknown_conversion},
+        ErrorCase{"WiderThanAScreen", "%2001d", FormError::unknown_conversion},
+        ErrorCase{"PreciserThanAScreen", "%.99999999999999999999s", FormError::unknown_conversion},
+        ErrorCase{"AsWideAsAScreenTakesItsArgument", "%-2000.2000d", FormError::missing_argument},
+        ErrorCase{"ConversionWithoutArgument", "%d", FormError::missing_argument},
+        ErrorCase{"ConversionOfAText", "%d", FormError::wrong_argument},
+        ErrorCase{"FieldWithoutBinding", "@f[#]", FormError::wrong_argument},
+        ErrorCase{"UnclosedPosition", "@p[1,2", FormError::unclosed_bracket},
+        ErrorCase{"AttributeOfTwoBytes", "@c[ab]", FormError::unclosed_bracket},
+        ErrorCase{"PositionNotANumber", "@p[a]", FormError::bad_number},
+        ErrorCase{"VariableTooSmall", "@f[###]", FormError::field_too_small},
+        ErrorCase{"ArgumentLeftOver", "plain", FormError::extra_arguments}));
 
 TEST(FormLanguageTest, FormStopsTheProgramWithTheErrorAndTheStringsOrdinal) {
     ScriptedKeys keys;

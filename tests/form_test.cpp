@@ -225,11 +225,10 @@ TEST(FormTest, ARefusedValueHoldsTheCursorAndTheViewOnEveryMove) {
     form.move_to(0);
     form.handle_key('-');
     for (int move : {key::down, key::enter, key::pgdn}) {
-        keys.press('7');  // takes the message away, then acts in the field
         EXPECT_EQ(form.handle_key(move), std::nullopt);
         EXPECT_EQ(form.current(), 0);
         EXPECT_EQ(form.top(), 0);
-        form.handle_key(form.next_key());
+        form.handle_key('7');  // takes the message away, then acts in the field
     }
     EXPECT_EQ(screen.beep_count(), 3);
     EXPECT_EQ(form.field(0).shown(), "-57");  // the full rule held the later 7s back

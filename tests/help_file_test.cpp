@@ -12,6 +12,8 @@
 namespace varn {
 namespace {
 
+using Load = HelpFile::LoadResult;
+
 using testing::TempFolder;
 using testing::write_host_file;
 
@@ -31,11 +33,11 @@ class HelpFileTest : public ::testing::Test {
     }
 
     // The program opens its help file as "main.hlp" in the current directory.
-    int load_bytes(const std::string& bytes) {
+    Load load_bytes(const std::string& bytes) {
         write_host_file(start / "MAIN.HLP", bytes);
         return help.load(files->open("main.hlp", OpenMode::read));
     }
-    int load_fixture(const std::string& name) {
+    Load load_fixture(const std::string& name) {
         return help.load(files->open(fixtures + name, OpenMode::read));
     }
 
@@ -48,38 +50,38 @@ class HelpFileTest : public ::testing::Test {
 TEST_F(HelpFileTest, LoadResults) {
     const struct {
         std::string bytes;
-        int result;
+        Load result;
     } cases[] = {
-        {"", 3},
-        {"only a preamble\r\n", 3},
-        {"preamble\r\n%%\r\n1,0:1\r\n", 3},
-        {"%%\r\n%%\r\n", 0},
-        {"%%\r\n1,0:1\r\n%%\r\n", 0},
-        {"%%\r\n99999,99999:1\r\n%%\r\n.1\r\nHuge index\r\n", 1},
+        {"", Load::index_unfinished},
+        {"only a preamble\r\n", Load::index_unfinished},
+        {"preamble\r\n%%\r\n1,0:1\r\n", Load::index_unfinished},
+        {"%%\r\n%%\r\n", Load::ok},
+        {"%%\r\n1,0:1\r\n%%\r\n", Load::ok},
+        {"%%\r\n99999,99999:1\r\n%%\r\n.1\r\nHuge index\r\n", Load::no_memory},
     };
     for (const auto& c : cases) {
         HelpFile fresh;
         write_host_file(start / "MAIN.HLP", c.bytes);
         EXPECT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), c.result) << c.bytes;
-        EXPECT_EQ(fresh.loaded(), c.result == 0) << c.bytes;
+        EXPECT_EQ(fresh.loaded(), c.result == Load::ok) << c.bytes;
     }
-    EXPECT_EQ(help.load(nullptr), 2);
-    EXPECT_EQ(load_fixture("no_percent.hlp"), 3);
-    EXPECT_EQ(load_fixture("one_percent.hlp"), 3);
+    EXPECT_EQ(help.load(nullptr), Load::no_file_or_loaded);
+    EXPECT_EQ(load_fixture("no_percent.hlp"), Load::index_unfinished);
+    EXPECT_EQ(load_fixture("one_percent.hlp"), Load::index_unfinished);
     EXPECT_EQ(help.choose_page(1, 0), 0);
     EXPECT_FALSE(help.read_page(1));
 }
 
 TEST_F(HelpFileTest, SecondLoadIsRefusedAndTheFirstStays) {
-    ASSERT_EQ(load_fixture("good.hlp"), 0);
-    EXPECT_EQ(load_fixture("missing_pages.hlp"), 2);
+    ASSERT_EQ(load_fixture("good.hlp"), Load::ok);
+    EXPECT_EQ(load_fixture("missing_pages.hlp"), Load::no_file_or_loaded);
     EXPECT_EQ(help.choose_page(4, 0), 4);
     EXPECT_TRUE(help.read_page(8));
     EXPECT_EQ(help.title(), "Customer menu");
 }
 
 TEST_F(HelpFileTest, IndexMaximaAndLaterEntriesWin) {
-    ASSERT_EQ(load_fixture("good.hlp"), 0);
+    ASSERT_EQ(load_fixture("good.hlp"), Load::ok);
     EXPECT_EQ(help.largest_chapter(), 4);
     EXPECT_EQ(help.largest_paragraph(), 3);
     EXPECT_EQ(help.largest_page(), 8);
@@ -101,14 +103,14 @@ TEST_F(HelpFileTest, IndexLinesReadAsChapterCommaParagraphColonPage) {
     for (const auto& c : cases) {
         HelpFile fresh;
         write_host_file(start / "MAIN.HLP", "%%\r\n4,4:9\r\n1,2:5\r\n" + c.line + "\r\n%%\r\n");
-        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), 0) << c.line;
+        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), Load::ok) << c.line;
         EXPECT_EQ(fresh.index_page(1, 2), c.page_of_1_2) << c.line;
         EXPECT_EQ(fresh.largest_page(), 9) << c.line;
     }
 }
 
 TEST_F(HelpFileTest, ChoosingAPageFallsBackToTheChaptersGeneralPage) {
-    ASSERT_EQ(load_fixture("good.hlp"), 0);
+    ASSERT_EQ(load_fixture("good.hlp"), Load::ok);
     const struct {
         int chapter, paragraph, page;
     } cases[] = {
@@ -124,7 +126,7 @@ TEST_F(HelpFileTest, ChoosingAPageFallsBackToTheChaptersGeneralPage) {
 }
 
 TEST_F(HelpFileTest, ReadsTitleAndTextOfAPage) {
-    ASSERT_EQ(load_fixture("good.hlp"), 0);
+    ASSERT_EQ(load_fixture("good.hlp"), Load::ok);
     ASSERT_TRUE(help.read_page(1));
     EXPECT_EQ(help.current_page(), 1);
     EXPECT_EQ(help.title(), "Main menu");
@@ -142,7 +144,7 @@ TEST_F(HelpFileTest, ReadsTitleAndTextOfAPage) {
 }
 
 TEST_F(HelpFileTest, PageMarkersAreLocatedOnlyAsFarAsNeeded) {
-    ASSERT_EQ(load_fixture("good.hlp"), 0);
+    ASSERT_EQ(load_fixture("good.hlp"), Load::ok);
     EXPECT_EQ(help.highest_located_page(), 1);
     ASSERT_TRUE(help.read_page(4));
     EXPECT_EQ(help.highest_located_page(), 4);
@@ -152,7 +154,7 @@ TEST_F(HelpFileTest, PageMarkersAreLocatedOnlyAsFarAsNeeded) {
 }
 
 TEST_F(HelpFileTest, APageThatIsNotInTheFileIsNotShown) {
-    ASSERT_EQ(load_fixture("missing_pages.hlp"), 0);
+    ASSERT_EQ(load_fixture("missing_pages.hlp"), Load::ok);
     EXPECT_EQ(help.choose_page(1, 2), 9);
     ASSERT_TRUE(help.read_page(1));
     EXPECT_FALSE(help.read_page(9));
@@ -166,7 +168,7 @@ TEST_F(HelpFileTest, APageThatIsNotInTheFileIsNotShown) {
 }
 
 TEST_F(HelpFileTest, NoPagesInTheFileIsNoLoadError) {
-    ASSERT_EQ(load_bytes("%%\r\n1,0:1\r\n%%\r\nno pages follow\r\n"), 0);
+    ASSERT_EQ(load_bytes("%%\r\n1,0:1\r\n%%\r\nno pages follow\r\n"), Load::ok);
     EXPECT_EQ(help.choose_page(1, 0), 1);
     EXPECT_EQ(help.highest_located_page(), 0);
     EXPECT_FALSE(help.read_page(1));
@@ -185,7 +187,7 @@ TEST_F(HelpFileTest, PageMarkersAreReadAsAtoiReadsNumbers) {
         HelpFile fresh;
         write_host_file(start / "MAIN.HLP",
                         "%%\r\n1,0:3\r\n%%\r\n.1\r\nOne\r\n" + c.marker + "\r\nThree\r\n");
-        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), 0) << c.marker;
+        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), Load::ok) << c.marker;
         EXPECT_EQ(fresh.read_page(3), c.is_page_3) << c.marker;
         if (c.is_page_3) {
             EXPECT_EQ(fresh.title(), "Three") << c.marker;
@@ -210,7 +212,7 @@ TEST_F(HelpFileTest, LineEndsAreStoredAsOneLineFeed) {
     for (const auto& c : cases) {
         HelpFile fresh;
         write_host_file(start / "MAIN.HLP", one_page(c.lines));
-        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), 0);
+        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), Load::ok);
         ASSERT_TRUE(fresh.read_page(1));
         EXPECT_EQ(fresh.text(), c.text) << c.lines;
     }
@@ -225,7 +227,7 @@ TEST_F(HelpFileTest, TextStaysBelowTheLimitCountingLinesAsRead) {
         HelpFile fresh;
         const std::string last = std::string(static_cast<std::size_t>(last_size - 2), 'y') + "\r\n";
         write_host_file(start / "MAIN.HLP", one_page(lines + last + "never read\r\n"));
-        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), 0);
+        ASSERT_EQ(fresh.load(files->open("main.hlp", OpenMode::read)), Load::ok);
         ASSERT_TRUE(fresh.read_page(1));
         std::string expected;
         for (int n = 0; n < 99; ++n) expected += std::string(58, 'x') + "\n";
@@ -235,7 +237,7 @@ TEST_F(HelpFileTest, TextStaysBelowTheLimitCountingLinesAsRead) {
 }
 
 TEST_F(HelpFileTest, APageOfMoreThan6000BytesIsCutAtTheLastWholeLine) {
-    ASSERT_EQ(load_fixture("big_page.hlp"), 0);
+    ASSERT_EQ(load_fixture("big_page.hlp"), Load::ok);
     ASSERT_TRUE(help.read_page(1));
     // Lines of 51 bytes as read: 117 make 5967, the 118th would reach 6018.
     EXPECT_EQ(help.text().size(), 117u * 50);
@@ -245,7 +247,7 @@ TEST_F(HelpFileTest, APageOfMoreThan6000BytesIsCutAtTheLastWholeLine) {
 }
 
 TEST_F(HelpFileTest, LongLinesAreReadInPiecesOf99Bytes) {
-    ASSERT_EQ(load_fixture("long_lines.hlp"), 0);
+    ASSERT_EQ(load_fixture("long_lines.hlp"), Load::ok);
     ASSERT_TRUE(help.read_page(1));
     std::string line;
     for (int n = 0; n < 200; ++n) line += static_cast<char>('a' + n % 26);
@@ -263,7 +265,7 @@ TEST_F(HelpFileTest, PagesOutOfOrderAreFoundInAnyOrder) {
     const char* titles[] = {"", "One", "Two", "Three"};
     for (const auto& order : orders) {
         HelpFile fresh;
-        ASSERT_EQ(fresh.load(files->open(fixtures + "out_of_order.hlp", OpenMode::read)), 0);
+        ASSERT_EQ(fresh.load(files->open(fixtures + "out_of_order.hlp", OpenMode::read)), Load::ok);
         for (const int page : order) {
             ASSERT_TRUE(fresh.read_page(page)) << page;
             EXPECT_EQ(fresh.title(), titles[page]);
@@ -274,7 +276,7 @@ TEST_F(HelpFileTest, PagesOutOfOrderAreFoundInAnyOrder) {
 TEST_F(HelpFileTest, APageNumberMarkedTwiceKeepsItsFirstPage) {
     ASSERT_EQ(load_bytes("%%\r\n1,0:1\r\n%%\r\n.1\r\nOne\r\n.2\r\nTwo\r\n.2\r\nAgain\r\n"
                          ".3\r\nThree\r\n"),
-              0);
+              Load::ok);
     for (const int page : {2, 3, 1, 2}) ASSERT_TRUE(help.read_page(page)) << page;
     EXPECT_EQ(help.title(), "Two");
 }
@@ -296,7 +298,7 @@ TEST_F(HelpFileTest, PagesAcrossALargeFileReadInAnyOrder) {
                  text_of(page);
     }
     ASSERT_GT(bytes.size(), 2u * 64 * 1024);
-    ASSERT_EQ(load_bytes(bytes), 0);
+    ASSERT_EQ(load_bytes(bytes), Load::ok);
     for (const int page : {400, 1, 200, 399, 2, 131, 132, 400}) {
         ASSERT_TRUE(help.read_page(page)) << page;
         EXPECT_EQ(help.title(), "Title " + std::to_string(page));
@@ -311,7 +313,7 @@ TEST_F(HelpFileTest, PagesAcrossALargeFileReadInAnyOrder) {
 }
 
 TEST_F(HelpFileTest, BinaryBytesAreCarriedAsRead) {
-    ASSERT_EQ(load_fixture("binary.hlp"), 0);
+    ASSERT_EQ(load_fixture("binary.hlp"), Load::ok);
     EXPECT_EQ(help.index_page(1, 0), 1);
     EXPECT_EQ(help.index_page(1, 1), 0);
     EXPECT_EQ(help.choose_page(1, 1), 1);
@@ -323,7 +325,7 @@ TEST_F(HelpFileTest, BinaryBytesAreCarriedAsRead) {
 }
 
 TEST_F(HelpFileTest, ABareLineFeedFileLosesTheLastCharacterOfEveryLine) {
-    ASSERT_EQ(load_fixture("bare_lf.hlp"), 0);
+    ASSERT_EQ(load_fixture("bare_lf.hlp"), Load::ok);
     ASSERT_TRUE(help.read_page(1));
     EXPECT_EQ(help.title(), "Titl");
     EXPECT_EQ(help.text(), "First lin\nSecond lin\n");
@@ -336,14 +338,16 @@ TEST_F(HelpFileTest, AFailingFileWhileLoadingLeavesHelpUnavailable) {
     FaultyFileServices counted(*files);
     {
         HelpFile clean;
-        ASSERT_EQ(clean.load(counted.open(fixtures + "good.hlp", OpenMode::read)), 0);
+        ASSERT_EQ(clean.load(counted.open(fixtures + "good.hlp", OpenMode::read)), Load::ok);
     }
     const long operations = counted.operations();
     for (long failing = 2; failing <= operations; ++failing) {
         FaultyFileServices faulty(*files);
         faulty.fail_at(failing, Fault::io_error);
         HelpFile fresh;
-        EXPECT_EQ(fresh.load(faulty.open(fixtures + "good.hlp", OpenMode::read)), 3) << failing;
+        EXPECT_EQ(fresh.load(faulty.open(fixtures + "good.hlp", OpenMode::read)),
+                  Load::index_unfinished)
+            << failing;
         EXPECT_FALSE(fresh.loaded());
     }
 }

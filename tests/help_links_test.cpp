@@ -106,10 +106,11 @@ TEST(HelpLinksTest, EveryPieceOfAnyTextReads) {
             if (piece.kind == HelpPiece::Kind::link) {
                 ++links;
                 const FormArg page[] = {bind::label(piece.page)};
-                ASSERT_EQ(read_form_string(link_form_string(piece.text), page, pen, sink), form_ok)
+                ASSERT_EQ(read_form_string(link_form_string(piece.text), page, pen, sink),
+                          FormError::ok)
                     << text;
             } else {
-                ASSERT_EQ(read_form_string(piece.text, {}, pen, sink), form_ok) << text;
+                ASSERT_EQ(read_form_string(piece.text, {}, pen, sink), FormError::ok) << text;
             }
         }
         ASSERT_EQ(static_cast<int>(sink.fields.size()), links) << text;
@@ -121,7 +122,8 @@ TEST(HelpLinksTest, LinkTextIsAFieldPictureShownAsItStands) {
     for (const std::string shown : {"Customers", "A ] b @", "50% #1", "@[3,x]", ""}) {
         FormPen pen;
         FieldSink sink;
-        ASSERT_EQ(read_form_string(link_form_string(shown), page, pen, sink), form_ok) << shown;
+        ASSERT_EQ(read_form_string(link_form_string(shown), page, pen, sink), FormError::ok)
+            << shown;
         ASSERT_EQ(sink.fields.size(), 1u);
         EXPECT_EQ(sink.fields[0].layout.picture, shown);
         EXPECT_EQ(sink.fields[0].binding.value, 7);

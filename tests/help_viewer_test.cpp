@@ -58,7 +58,8 @@ class HelpViewerTest : public testing::PatternedScreenTest {
 
     void load(const std::string& index, const std::string& pages) {
         write_host_file(folder / "MAIN.HLP", crlf("Help\n%%\n" + index + "%%\n" + pages));
-        ASSERT_EQ(help.load(files->open(folder / "MAIN.HLP", OpenMode::read)), 0);
+        ASSERT_EQ(help.load(files->open(folder / "MAIN.HLP", OpenMode::read)),
+                  HelpFile::LoadResult::ok);
     }
 
     TempFolder folder;
@@ -227,15 +228,24 @@ TEST_F(HelpViewerTest, TextIsShownAsWrittenAndDamagedCodesDoNotStopTheProgram) {
 // Every request of every damaged file, following links and going back: help is unavailable or
 // the page is shown or not, and the screen is put back each time.
 TEST_F(HelpViewerTest, DamagedHelpFilesNeverStopTheProgram) {
-    const struct {
+    struct Case {
         const char* file;
-        int loaded;
+        HelpFile::LoadResult loaded;
         int first_page_shown;  // for chapter 1, paragraph 0
-    } cases[] = {
-        {"bad_codes.hlp", 0, 1},     {"bare_lf.hlp", 0, 1},    {"big_page.hlp", 0, 1},
-        {"binary.hlp", 0, 1},        {"good.hlp", 0, 1},       {"long_lines.hlp", 0, 1},
-        {"missing_pages.hlp", 0, 1}, {"no_percent.hlp", 3, 0}, {"one_percent.hlp", 3, 0},
-        {"out_of_order.hlp", 0, 1},
+    };
+    constexpr auto ok = HelpFile::LoadResult::ok;
+    constexpr auto unfinished = HelpFile::LoadResult::index_unfinished;
+    const Case cases[] = {
+        {"bad_codes.hlp", ok, 1},
+        {"bare_lf.hlp", ok, 1},
+        {"big_page.hlp", ok, 1},
+        {"binary.hlp", ok, 1},
+        {"good.hlp", ok, 1},
+        {"long_lines.hlp", ok, 1},
+        {"missing_pages.hlp", ok, 1},
+        {"no_percent.hlp", unfinished, 0},
+        {"one_percent.hlp", unfinished, 0},
+        {"out_of_order.hlp", ok, 1},
     };
     for (const auto& c : cases) {
         HelpFile damaged;
@@ -278,7 +288,7 @@ TEST_F(HelpViewerTest, InstalledAsTheScreensHelp) {
 
 TEST_F(HelpViewerTest, ShippedHelpShowsAPageForEveryMenuEntry) {
     const std::string shipped = std::string(VARN_TEST_DATA) + "/../../data/MAIN.HLP";
-    ASSERT_EQ(help.load(files->open(shipped, OpenMode::read)), 0);
+    ASSERT_EQ(help.load(files->open(shipped, OpenMode::read)), HelpFile::LoadResult::ok);
     const int entries[] = {7, 4, 3, 7, 5, 4};  // the menus' entries, chapters 1 to 6
     for (int chapter = 1; chapter <= 6; ++chapter) {
         for (int paragraph = 0; paragraph <= entries[chapter - 1]; ++paragraph) {

@@ -37,7 +37,7 @@ TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
         for (const std::string& name : all) write_host_file(t.host(name), "x");
         t.keys.type(c.typed);
         t.keys.press(key::enter);
-        EXPECT_EQ(delete_history_accounts(t.app), 0);
+        EXPECT_EQ(delete_history_accounts(t.app), MenuOutcome::stay);
         EXPECT_EQ(t.commands.lines(), c.commands);
         EXPECT_EQ(host_names(t.data_folder()), c.left);
         EXPECT_TRUE(t.keys.saw("year).  To STOP the program enter the current  year."));

@@ -21,7 +21,7 @@ Bytes fixture_indxsrtd() {
 }
 
 std::span<const std::uint8_t> fixture_line(const Bytes& file, std::size_t n) {
-    return std::span(file).subspan(n * kIndexLineSize, kIndexLineSize);
+    return std::span(file).subspan(n * index_line_size, index_line_size);
 }
 
 CustomerRecord customer(std::string sort_name, std::string active, std::string stop_date,
@@ -47,7 +47,7 @@ IndexLine line_for(std::int32_t number, const CustomerRecord& record) {
 
 TEST(IndexLine, BuildsTheLinesOfTheFixture) {
     const Bytes file = fixture_indxsrtd();
-    ASSERT_EQ(file.size(), 6 * kIndexLineSize);
+    ASSERT_EQ(file.size(), 6 * index_line_size);
     const struct {
         std::int32_t number;
         CustomerRecord record;
@@ -103,9 +103,10 @@ TEST(IndexLine, EmptyActiveLeavesItsNulAndBlanks) {
 
 TEST(IndexLine, NumberMustFitNineCharacters) {
     const CustomerRecord record = customer("A", "Y", "", "");
-    EXPECT_EQ(slot(line_for(kLargestIndexedNumber, record), 0, 10), std::string("999999999\0", 10));
+    EXPECT_EQ(slot(line_for(largest_indexed_number, record), 0, 10),
+              std::string("999999999\0", 10));
     EXPECT_FALSE(build_index_line(-1, record));
-    EXPECT_FALSE(build_index_line(kLargestIndexedNumber + 1, record));
+    EXPECT_FALSE(build_index_line(largest_indexed_number + 1, record));
 }
 
 TEST(IndexLine, ParsesTheFixtureLines) {
@@ -146,7 +147,7 @@ TEST(IndexLine, DamagedNumberTextsGiveNoNumber) {
 }
 
 TEST(IndexLine, ParsingStaysInsideEachSlotAndTheBytesGiven) {
-    Bytes garbage(2 * kIndexLineSize, 'A');
+    Bytes garbage(2 * index_line_size, 'A');
     const IndexEntry full = parse_index_line(garbage);
     EXPECT_EQ(full.number_text, std::string(9, 'A'));
     EXPECT_EQ(full.sort_name, std::string(30, 'A'));
@@ -212,11 +213,11 @@ TEST(NameLists, AddsUpToTwoHundredAndEndsTheListsAfterThem) {
     // Two runs of lines, as two reads of one file give them.
     NameLists lists;
     const auto lines = std::span<const std::uint8_t>(file);
-    add_names_from_index(lines.first(150 * kIndexLineSize), 's', lists);
+    add_names_from_index(lines.first(150 * index_line_size), 's', lists);
     ASSERT_EQ(lists.count, 150u);
     expect_terminated(lists);
-    add_names_from_index(lines.subspan(150 * kIndexLineSize), 's', lists);
-    ASSERT_EQ(lists.count, kMaxNamesPerLetter);
+    add_names_from_index(lines.subspan(150 * index_line_size), 's', lists);
+    ASSERT_EQ(lists.count, max_names_per_letter);
     EXPECT_EQ(lists.entries[0].name(), "Smith 1000");
     EXPECT_EQ(lists.entries[150].name(), "Smith 1150");
     EXPECT_EQ(lists.entries[199].name(), "Smith 1199");
@@ -227,11 +228,11 @@ TEST(NameLists, AddsUpToTwoHundredAndEndsTheListsAfterThem) {
 TEST(NameLists, SkipsDamagedAndIncompleteLines) {
     Bytes file = fixture_indxsrtd();
     // Sanders Al's number text spoiled.
-    file[kIndexLineSize + 7] = 'x';
+    file[index_line_size + 7] = 'x';
     // A line of foreign bytes whose sort name would match.
-    Bytes foreign(kIndexLineSize, 0xB1);
+    Bytes foreign(index_line_size, 0xB1);
     foreign[10] = 'S';
-    file.insert(file.begin() + 3 * kIndexLineSize, foreign.begin(), foreign.end());
+    file.insert(file.begin() + 3 * index_line_size, foreign.begin(), foreign.end());
     // The file cut short in the middle of a last matching line.
     const IndexLine last = line_for(99, customer("Stone Al", "Y", "", ""));
     file.insert(file.end(), last.begin(), last.begin() + 40);
@@ -249,6 +250,42 @@ TEST(NameLists, SortNameWithoutNulIsCutToItsWidth) {
     ASSERT_EQ(lists.count, 1u);
     EXPECT_EQ(lists.entries[0].name(), "S" + std::string(29, 'z'));
     EXPECT_EQ(lists.entries[0].number, 8);
+}
+
+// The lines found in a run of bytes made of pieces: whole lines ('0' to '9' give the line of
+// that customer), and damage spelled out.
+TEST(NextIndexLine, FindsItsStepAgainOnTheLineEnds) {
+    const auto line = [](char n) {
+        const IndexLine built = line_for(n - '0', customer("Smith", "Y", "", ""));
+        return std::string(built.begin(), built.end());
+    };
+    struct Case {
+        std::string bytes;
+        std::string found;  // the customers of the lines found, in order
+        std::size_t rest;   // bytes left after the last line: an incomplete one
+    };
+    const Case cases[] = {
+        {line('0') + line('1'), "01", 0},
+        {line('0') + line('1').substr(0, 40), "0", 40},
+        {line('0') + line('1').substr(0, 40) + line('2'), "02", 0},  // a cut line runs on
+        {line('0') + std::string(76, '\0') + line('2'), "02", 0},    // an empty place runs on
+        {line('0') + "short\r\n" + line('2'), "02", 0},              // a short line is no line
+        {"\r\n\r\n" + line('3'), "3", 0},
+        {std::string(300, 'x') + line('4'), "4", 0},
+        {line('5') + "\r", "5", 1},
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        std::string found;
+        std::size_t at = 0;
+        while (const auto next = next_index_line(bytes, at)) {
+            ASSERT_EQ(next->size(), index_line_size);
+            found += parse_index_line(*next).number_text.back();
+        }
+        EXPECT_EQ(found, c.found) << c.bytes.size();
+        EXPECT_EQ(c.bytes.size() - at, c.rest) << c.found;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "accounts/account_entry.h"
 #include "accounts/ledger_files.h"
+#include "common/dates.h"
+#include "screen/keys.h"
 #include "tests/customer_fixture.h"
 
 namespace varn::testing {
@@ -48,6 +50,25 @@ inline std::vector<AccountEntry> charges(int n) {
     return entries;
 }
 
+// Keys of the customer selection: a number typed over the 0 it starts with, or a quit.
+inline void choose_number(ScriptedKeys& keys, std::int32_t number) {
+    keys.type(std::to_string(number));
+    keys.press(key::esc);
+}
+
+inline void quit_selection(ScriptedKeys& keys) {
+    keys.press({key::down, key::down, 'y', key::esc});
+}
+
+// The screen row of line k of a ledger page: the single frame at row 3, the lines from form
+// row 7; and the column of a form column.
+constexpr int ledger_row(int k) {
+    return 4 + 7 + k;
+}
+constexpr int ledger_column(int column) {
+    return 2 + column;
+}
+
 struct LedgerTestApp : CustomerTestApp {
     static constexpr const char* data_path = "C:\\$$DATA\\";
 
@@ -58,6 +79,15 @@ struct LedgerTestApp : CustomerTestApp {
     }
     std::vector<AccountEntry> read(const std::string& leaf) const {
         return ledger_entries(read_host_file(host(leaf)));
+    }
+    // Customers 0 to n - 1 in CUSTOMER.DAT, the history year 93 and a rate of .06.
+    void add_customers(int n) {
+        std::vector<CustomerRecord> records;
+        for (int i = 0; i < n; ++i) records.push_back(customer("Adams " + std::to_string(i)));
+        write_host_file(customer_path(), file_of(records));
+        app.history_year = "93";
+        app.configuration.sales_tax_rate = 0.06f;
+        app.dates = date_parts(clock);
     }
 };
 

@@ -24,7 +24,9 @@ const std::string shipped = VARN_BUILD_DIR "/MAIN.HLP";
 constexpr std::string_view waiting_notice = "Not available in this version.";
 
 struct LoadedHelp {
-    LoadedHelp() { EXPECT_EQ(help.load(t.files.open(shipped, OpenMode::read)), 0); }
+    LoadedHelp() {
+        EXPECT_EQ(help.load(t.files.open(shipped, OpenMode::read)), HelpFile::LoadResult::ok);
+    }
     // Makes the page current; false when there is none.
     bool read(int page) { return page != 0 && help.read_page(page); }
 

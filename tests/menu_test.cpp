@@ -27,25 +27,25 @@ class MenuTest : public testing::PatternedScreenTest {
   protected:
     MenuList tree() {
         MenuList customer = {
-            {" Add", "Add customers", {}, [this] { return ++added, 0; }},
-            {" Update", "Change customers", {}, [this] { return ++updated, 0; }},
-            {" Stop", "Stops everything", {}, [] { return 9; }},
+            {" Add", "Add customers", {}, [this] { return ++added, MenuOutcome::stay; }},
+            {" Update", "Change customers", {}, [this] { return ++updated, MenuOutcome::stay; }},
+            {" Stop", "Stops everything", {}, [] { return MenuOutcome::leave_to_top; }},
             {" Quit", "Leave the customer menu"},
             {"", "CUSTOMER MENU", {}, {}, 2},
         };
         return {
             {" Customer", "Customer add/update", customer},
             {" Print", "Print things", {}, [this] { return print(); }},
-            {" Leave", "Leaves with 5", {}, [] { return 5; }},
+            {" Leave", "Ends the program", {}, [] { return MenuOutcome::end_program; }},
             {" Quit", "Leave the program."},
             {"", "MAIN MENU", {}, {}, 1},
         };
     }
 
-    int print() {
+    MenuOutcome print() {
         ++printed;
         hidden_while_printing = same_cells(screen.image(), before);
-        return 0;
+        return MenuOutcome::stay;
     }
 
     const ScreenImage& shot_of(std::size_t n) const { return keys.shots.at(n); }
@@ -67,7 +67,7 @@ class MenuTest : public testing::PatternedScreenTest {
 
 TEST_F(MenuTest, ShowsEntriesTitleAndTheHighlightedDescription) {
     keys.press({key::down, key::esc});
-    EXPECT_EQ(menu.run(2, 20, 0), 0);
+    EXPECT_EQ(menu.run(2, 20, 0), MenuOutcome::stay);
     const ScreenImage& shown = shot_of(0);
     EXPECT_EQ(text_at(shown, 2, 20, 1), "\xDA");
     EXPECT_EQ(text_at(shown, 2, 43, 1), "\xB7");  // at least 20 columns wide
@@ -101,7 +101,7 @@ TEST_F(MenuTest, MovingWrapsAtBothEnds) {
     for (const auto& c : cases) {
         for (int k : c.keys) keys.press({k});
         keys.press({key::esc});
-        EXPECT_EQ(menu.run(2, 20, 0), 0);
+        EXPECT_EQ(menu.run(2, 20, 0), MenuOutcome::stay);
         EXPECT_EQ(menu.highlighted(), c.highlighted);
         EXPECT_EQ(highlighted(keys.shots.back()), c.highlighted);
     }
@@ -109,7 +109,7 @@ TEST_F(MenuTest, MovingWrapsAtBothEnds) {
 
 TEST_F(MenuTest, FirstLetterRunsTheActionAtOnceWithTheMenuHidden) {
     keys.press({'p', key::esc});
-    EXPECT_EQ(menu.run(2, 20, 0), 0);
+    EXPECT_EQ(menu.run(2, 20, 0), MenuOutcome::stay);
     EXPECT_EQ(printed, 1);
     EXPECT_TRUE(hidden_while_printing);
     EXPECT_EQ(highlighted(shot_of(1)), 1);  // shown again on the entry chosen
@@ -118,7 +118,7 @@ TEST_F(MenuTest, FirstLetterRunsTheActionAtOnceWithTheMenuHidden) {
 
 TEST_F(MenuTest, SubmenuReplacesItsParentAndReopensOnItsLastEntry) {
     keys.press({'c', key::down, key::esc, 'c', key::enter, key::esc, key::esc});
-    EXPECT_EQ(menu.run(2, 20, 0), 0);
+    EXPECT_EQ(menu.run(2, 20, 0), MenuOutcome::stay);
     const ScreenImage& in_submenu = shot_of(1);
     EXPECT_EQ(text_at(in_submenu, 3, 21, 13), "CUSTOMER MENU");
     EXPECT_EQ(text_at(in_submenu, first_row, entry_column, 5), " Add ");
@@ -139,13 +139,13 @@ TEST_F(MenuTest, SubmenuReplacesItsParentAndReopensOnItsLastEntry) {
 TEST_F(MenuTest, ResultsGoUpTheTree) {
     const struct {
         std::vector<int> keys;
-        int result;
+        MenuOutcome result;
     } cases[] = {
-        {{'c', 's'}, 9},                 // nonzero from a submenu's action closes all
-        {{'l'}, 5},                      // and from the top menu's own
-        {{'c', 'q', 'q'}, 0},            // Quit entries end their menu with 0
-        {{'c', key::esc, key::esc}, 0},  //
-        {{'c', key::end, key::enter, key::end, key::enter}, 0},
+        {{'c', 's'}, MenuOutcome::leave_to_top},  // from a submenu's action closes all
+        {{'l'}, MenuOutcome::end_program},        // and from the top menu's own
+        {{'c', 'q', 'q'}, MenuOutcome::stay},     // Quit entries end their menu
+        {{'c', key::esc, key::esc}, MenuOutcome::stay},
+        {{'c', key::end, key::enter, key::end, key::enter}, MenuOutcome::stay},
     };
     for (const auto& c : cases) {
         for (int k : c.keys) keys.press({k});
@@ -177,12 +177,12 @@ TEST_F(MenuTest, HelpAsksForTheMenusHelpNumberAndThePositionFromOne) {
 
 TEST_F(MenuTest, TallMenuIsCutAboveTheBottomAndScrolls) {
     MenuList long_list;
-    for (int i = 1; i <= 25; ++i)
-        long_list.push_back({" Entry " + std::to_string(i), "Entry", {}, {}, i});
+    for (int i = 1; i <= 25; ++i) long_list.push_back({" Entry " + std::to_string(i), "Entry"});
     long_list.push_back({"", "", {}, {}, 7});
     Menu tall(screen, long_list, style);
     keys.press({key::end, key::enter});
-    EXPECT_EQ(tall.run(2, 0, 0), 25);
+    EXPECT_EQ(tall.run(2, 0, 0), MenuOutcome::stay);
+    EXPECT_EQ(tall.highlighted(), 24);
     // No title: entries from row 3, 25 - 2 - 4 = 19 rows of them, then the frame's bottom.
     EXPECT_EQ(text_at(shot_of(0), 21, 3, 9), " Entry 19");
     EXPECT_EQ(text_at(shot_of(0), 22, 0, 1), "\xC3");

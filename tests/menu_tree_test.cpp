@@ -109,7 +109,7 @@ TEST(MenuTree, LabelIsPaddedToItsWidthAndNeverCut) {
 struct TreeRun {
     TestApp t;
     Menu menu{t.screen, build_menu_tree(t.app), menu_style};
-    int run() { return menu.run(menu_row, menu_column, 0); }
+    MenuOutcome run() { return menu.run(menu_row, menu_column, 0); }
 };
 
 TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
@@ -117,7 +117,7 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
     draw_main_screen(r.t.screen);
     for (int letter : {'c', 'A', 'p', 'M', 's'}) r.t.keys.press({letter, key::esc});
     r.t.keys.press(key::esc);
-    EXPECT_EQ(r.run(), 0);
+    EXPECT_EQ(r.run(), MenuOutcome::stay);
     // Long titles wrap at the menu's width.
     for (const ExpectedMenu& menu : expected_tree) {
         EXPECT_TRUE(r.t.keys.saw(menu.title.substr(0, 19))) << menu.title;
@@ -126,13 +126,13 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
 }
 
 TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Bills, Historical files, Print history accounts.
-    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'A', 'H'}, {'M', 'P'}};
+    // Bills, Labels, Print history accounts.
+    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'P', 'L'}, {'M', 'P'}};
     for (const auto& route : routes) {
         TreeRun r;
         for (int key : route) r.t.keys.press(key);
         r.t.keys.press({'x', key::esc, key::esc});
-        EXPECT_EQ(r.run(), 0);
+        EXPECT_EQ(r.run(), MenuOutcome::stay);
         EXPECT_TRUE(r.t.keys.saw("Not available in"));
         // The key after the notice came back to the submenu: its Esc and the main menu's
         // Esc used the two keys left.
@@ -149,14 +149,14 @@ TEST(MenuTree, F1AsksForTheMenusHelpNumberAndTheEntrysPosition) {
         return 0;
     });
     r.t.keys.press({key::end, key::f1, key::home, 'S', key::down, key::f1, key::esc, key::esc});
-    EXPECT_EQ(r.run(), 0);
+    EXPECT_EQ(r.run(), MenuOutcome::stay);
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 7}, {6, 2}}));
 }
 
 TEST(MenuTree, CustomizeTheSystemRunsTheCustomizer) {
     TreeRun r;
     r.t.keys.press({'S', 'C', key::esc, key::esc, key::esc, key::esc});
-    EXPECT_EQ(r.run(), 0);
+    EXPECT_EQ(r.run(), MenuOutcome::stay);
     EXPECT_EQ(std::filesystem::file_size(r.t.folder / "$CMIZER.DAT"), 300u);
     EXPECT_EQ(r.t.app.configuration_texts.customer_file_name, "C:\\$$DATA\\CUSTOMER.DAT");
 }

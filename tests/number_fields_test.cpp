@@ -135,15 +135,13 @@ TEST_F(NumberFieldTest, EditingAValueWiderThanTheFieldStartsFromZero) {
 TEST_F(NumberFieldTest, RefusedValueBeepsAndKeepsTheFormOpenAlsoOnEsc) {
     std::int32_t cents = 500;
     open("@fd2[@[8,#]]", {bind::money(cents), "Service charge", "(0,999999)"});
-    std::string shown_while_waiting;
-    keys.press('-');
     type({'-'});
     // Esc: refused; the message stays until a key, and that key ('-') then acts as usual.
     EXPECT_EQ(form.handle_key(key::esc), std::nullopt);
     EXPECT_EQ(screen.beep_count(), 1);
-    EXPECT_EQ(prompt_line().substr(0, 19), "Service charge     ");
-    EXPECT_EQ(form.next_key(), '-');
+    EXPECT_EQ(prompt_line().substr(0, 19), "Number out of range");
     EXPECT_EQ(form.handle_key('-'), std::nullopt);
+    EXPECT_EQ(prompt_line().substr(0, 19), "Service charge     ");
     EXPECT_EQ(form.field(0).shown(), "    5.00");
     EXPECT_EQ(form.handle_key(key::esc), 0);
     EXPECT_EQ(cents, 500);
@@ -178,7 +176,6 @@ TEST_F(NumberFieldTest, WholeNumberBeyond32BitsIsRefused) {
     std::int32_t number = 0;
     open("@f[@[11,#]]", {bind::whole(number)});
     type({'9', '9', '9', '9', '9', '9', '9', '9', '9', '9'});
-    keys.press(key::space);
     EXPECT_EQ(form.handle_key(key::enter), std::nullopt);
     EXPECT_EQ(screen.beep_count(), 1);
     EXPECT_EQ(number, 0);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/command_output.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
 namespace {
 
+using testing::command_output;
 using testing::host_names;
 using testing::read_host_file;
 using testing::TempFolder;
@@ -47,7 +49,20 @@ class PrinterTest : public ::testing::Test {
     TempFolder start;
 };
 
-TEST_F(PrinterTest, DefaultIsOneNewFilePerJobInThePrintFolder) {
+// The text pdftotext finds in a PDF, with its blanks and line breaks closed up.
+std::string words_in_pdf(const std::string& path) {
+    std::string words;
+    for (const char c : command_output("pdftotext '" + path + "' -")) {
+        if (c > ' ')
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+TEST_F(PrinterTest, DefaultKeepsEveryJobAndItsPdfInThePrintFolder) {
     ::unsetenv("VARN_PRINTER");
     auto printer = make_printer_from_environment(start.path());
     printer->end_job();
@@ -55,9 +70,42 @@ TEST_F(PrinterTest, DefaultIsOneNewFilePerJobInThePrintFolder) {
     print_two_jobs(*printer);
     EXPECT_TRUE(printer->ok());
     EXPECT_EQ(host_names(start / "PRINT"),
-              (std::vector<std::string>{"job-000001.prn", "job-000002.prn"}));
+              (std::vector<std::string>{"job-000001.pdf", "job-000001.prn", "job-000002.pdf",
+                                        "job-000002.prn"}));
     EXPECT_EQ(read_host_file(start / "PRINT/job-000001.prn"), job_one);
     EXPECT_EQ(read_host_file(start / "PRINT/job-000002.prn"), job_two);
+    EXPECT_EQ(words_in_pdf(start / "PRINT/job-000001.pdf"), "WIDE tab");
+    EXPECT_EQ(words_in_pdf(start / "PRINT/job-000002.pdf"), "second job");
+
+    // A job numbered after a PDF left alone, so the pair never mixes jobs.
+    fs::remove(start / "PRINT/job-000002.prn");
+    printer->write(job_two);
+    printer->end_job();
+    EXPECT_TRUE(fs::exists(start / "PRINT/job-000003.pdf"));
+    EXPECT_FALSE(fs::exists(start / "PRINT/job-000002.prn"));
+}
+
+TEST_F(PrinterTest, APdfPathGetsOneNewPdfPerJobBesideIt) {
+    write_host_file(start / "bills-000007.pdf", "kept");
+    auto printer = printer_for("bills.pdf");
+    print_two_jobs(*printer);
+    EXPECT_TRUE(printer->ok());
+    EXPECT_EQ(
+        host_names(start.path()),
+        (std::vector<std::string>{"bills-000007.pdf", "bills-000008.pdf", "bills-000009.pdf"}));
+    EXPECT_EQ(read_host_file(start / "bills-000007.pdf"), "kept");
+    EXPECT_EQ(words_in_pdf(start / "bills-000009.pdf"), "second job");
+
+    auto upper_case = printer_for(start / "LABELS.PDF");
+    upper_case->write(job_two);
+    upper_case->end_job();
+    EXPECT_TRUE(upper_case->ok());
+    EXPECT_EQ(words_in_pdf(start / "LABELS-000001.PDF"), "second job");
+
+    auto nowhere = printer_for(start / "missing/bills.pdf");
+    nowhere->write(job_two);
+    nowhere->end_job();
+    EXPECT_FALSE(nowhere->ok());
 }
 
 TEST_F(PrinterTest, FolderJobsFollowTheHighestNumberAndOverwriteNothing) {
@@ -76,6 +124,7 @@ TEST_F(PrinterTest, FolderJobsFollowTheHighestNumberAndOverwriteNothing) {
     EXPECT_EQ(read_host_file(start / "out/job-000042.prn"), "a");
     EXPECT_EQ(read_host_file(start / "out/job-000043.prn"), "also kept");
     EXPECT_EQ(read_host_file(start / "out/job-000044.prn"), "b");
+    EXPECT_EQ(host_names(start / "out").size(), 5u);  // a folder of one's own gets no PDFs
 }
 
 TEST_F(PrinterTest, AFileOrDeviceIsAppendedTo) {

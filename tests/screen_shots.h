@@ -1,17 +1,14 @@
 #pragma once
 // What the screen tests of pop-ups, menus and help look at: a patterned screen to prove that a
-// window put back every cell it covered, and keys that take a picture of the screen each time
-// a key is asked for, so a test sees what was shown while the window waited.
+// window put back every cell it covered, and the watched keys that show what the window showed
+// while it waited.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "screen/keys.h"
 #include "screen/text_screen.h"
+#include "tests/watched_keys.h"
 
 namespace varn::testing {
 
@@ -40,25 +37,6 @@ inline std::string text_at(const ScreenImage& image, int row, int column, int le
 inline std::uint8_t attr_at(const ScreenImage& image, int row, int column) {
     return image.attrs[row * screen_columns + column];
 }
-
-class WatchedKeys : public KeySource {
-  public:
-    void watch(const TextScreen& screen) { screen_ = &screen; }
-    void press(std::initializer_list<int> keys) { keys_.press(keys); }
-    void type(std::string_view text) { keys_.type(text); }
-    std::size_t remaining() const { return keys_.remaining(); }
-
-    int next_key() override {
-        if (screen_) shots.push_back(screen_->image());
-        return keys_.next_key();
-    }
-
-    std::vector<ScreenImage> shots;  // the screen as it was when each key was asked for
-
-  private:
-    ScriptedKeys keys_;
-    const TextScreen* screen_ = nullptr;
-};
 
 // A test over the patterned screen, its keys watched, and the pattern's image to compare with.
 class PatternedScreenTest : public ::testing::Test {

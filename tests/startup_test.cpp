@@ -258,7 +258,7 @@ TEST(StartUp, InstalledUpdateEndsTheRunWith255WithoutCls) {
     std::filesystem::create_directories(t.folder / "A");
     testing::write_host_program(t.folder / "A/UPDATE", "#!/bin/sh\n");
     t.keys.press({'I', key::esc, key::enter});
-    EXPECT_EQ(run_billing_program(t.app, {}).status, update_exit_status);
+    EXPECT_EQ(run_billing_program(t.app, {}).status, exit_after_update);
     EXPECT_EQ(t.commands.lines().back(), "A:UPDATE C:\\ C:\\$$DATA\\");
     EXPECT_FALSE(ran_cls(t));
 }

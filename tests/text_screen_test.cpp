@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "screen/form_language.h"
@@ -98,7 +99,7 @@ TEST(TextScreenTest, FatalErrorHookRunsFirstThenTheProgramEnds) {
     } terminal;
     TextScreen shown(terminal);
     shown.set_fatal_error([](const std::string&) {});
-    EXPECT_EXIT(shown.fatal_error(form_error_message(form_unknown_code, 2)),
+    EXPECT_EXIT(shown.fatal_error(form_error_message(FormError::unknown_code, 2)),
                 ::testing::ExitedWithCode(1),
                 "^terminal put back\nScreen kit: Error Number 1 in form string 2\\.\n$");
 }
@@ -139,6 +140,30 @@ TEST(TextScreenTest, ConsoleWritesAtTheCursorAndScrollsTheWholeScreen) {
     EXPECT_EQ(screen.row_text(20), std::string(80, ' '));
     EXPECT_EQ(screen.attr(20, 0), 0x07);
     EXPECT_EQ(screen.cursor_row(), 0);
+}
+
+TEST(TextScreenTest, PromptOnTheLastRowScrollsOnlyWhenTheNextLineComes) {
+    ScriptedKeys keys;
+    TextScreen screen(keys);
+    for (int n = 1; n <= 24; ++n) screen.write_line("line " + std::to_string(n));
+    screen.write_prompt("-- More --");
+    EXPECT_EQ(screen.row_text(0).substr(0, 7), "line 1 ");
+    EXPECT_EQ(screen.row_text(24).substr(0, 11), "-- More -- ");
+    EXPECT_EQ(screen.cursor_row(), 24);
+    EXPECT_EQ(screen.cursor_column(), 10);
+    // The next line goes below the prompt, and the cursor below that, as ever.
+    screen.write_line("line 25");
+    EXPECT_EQ(screen.row_text(0).substr(0, 7), "line 3 ");
+    EXPECT_EQ(screen.row_text(22).substr(0, 11), "-- More -- ");
+    EXPECT_EQ(screen.row_text(23).substr(0, 8), "line 25 ");
+    EXPECT_EQ(screen.row_text(24), std::string(80, ' '));
+
+    // A cursor placed by the program takes the next output where it stands.
+    screen.write_prompt("?");
+    screen.set_cursor(3, 5);
+    screen.write_line("here");
+    EXPECT_EQ(screen.row_text(3).substr(5, 4), "here");
+    EXPECT_EQ(screen.cursor_row(), 4);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(UpdateInstaller, RunsUpdateFromTheDisketteWithBothPaths) {
     configure(t, "b");
     t.keys.press({'x', key::enter, key::esc, key::esc,
                   key::esc});  // the last for the notice  // only Esc ends the message box
-    EXPECT_EQ(install_update(t.app), 0);
+    EXPECT_EQ(install_update(t.app), MenuOutcome::stay);
     EXPECT_EQ(t.commands.lines(), std::vector<std::string>{"b:UPDATE C:\\VARNBILL\\ C:\\$$DATA\\"});
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
@@ -89,7 +89,7 @@ TEST(UpdateInstaller, AFailureIsToldBeforeTheQuestion) {
         configure(t, "A");
         write_update(t, c.script);
         t.keys.press({key::esc, key::esc, key::esc});
-        EXPECT_EQ(install_update(t.app), 0);
+        EXPECT_EQ(install_update(t.app), MenuOutcome::stay);
         if (c.told.empty()) {
             EXPECT_FALSE(t.keys.saw("UPDATE program"));
             EXPECT_TRUE(saw_at(t.keys, 1, "Installation is now complete."));
@@ -124,10 +124,11 @@ TEST(UpdateInstaller, TheFailureNamesTheDisketteFolder) {
 TEST(UpdateInstaller, AnswerDecidesWhetherTheProgramEnds) {
     struct Case {
         std::vector<int> answer;
-        int result;
+        MenuOutcome result;
     };
-    for (const Case& c : {Case{{key::enter}, update_exit_status}, Case{{key::esc}, 0},
-                          Case{{'n', key::enter}, 0}}) {
+    for (const Case& c :
+         {Case{{key::enter}, MenuOutcome::end_program}, Case{{key::esc}, MenuOutcome::stay},
+          Case{{'n', key::enter}, MenuOutcome::stay}}) {
         TestApp t;
         configure(t, "A");
         write_update(t, working_update);

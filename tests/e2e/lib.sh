@@ -11,14 +11,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK under faketime at DATE
-# ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. faketime preloads its
-# library, so a sanitizer build must not insist on coming first.
+# start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK with libfaketime's clock
+# starting at DATE ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. The
+# library is preloaded without the faketime wrapper, whose semaphore outlives it when tmux
+# ends it and fails a later wrapper given the same pid. A sanitizer build must then not
+# insist on coming first.
 start_program() {
     date_text=$1
     shift
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
-        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 faketime '$date_text' $*; echo \$? > .status; sleep 600"
+        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='/usr/\$LIB/faketime/libfaketime.so.1' FAKETIME='@$date_text' $*; echo \$? > .status; sleep 600"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
@@ -62,4 +64,13 @@ wait_exit() {
         sleep 0.1
     done
     fail "program did not end"
+}
+
+# wait_file FILE: waits up to 5 s until FILE is there and not empty.
+wait_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1"
 }

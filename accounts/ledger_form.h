@@ -1,0 +1,24 @@
+#pragma once
+// The ledger form, shared by the current month and the history view: the customer's number,
+// name and first street above ten lines of the working set, edited in place, page after page.
+#include <cstdint>
+#include <string>
+
+#include "accounts/ledger_files.h"
+#include "customers/customer_record.h"
+#include "screen/popups.h"
+#include "screen/text_screen.h"
+
+namespace varn {
+
+// Shows page 0 and then each next page as long as the page before ends with a filled line, ten
+// pages at most. What is typed lands in the working set; the key that ends a page is not
+// examined and there is no way back to an earlier page.
+void show_ledger(TextScreen& screen, LedgerWorkingSet& ledger, std::int32_t customer_number,
+                 const CustomerRecord& customer);
+
+// The notice of a ledger file that is there but cannot be read to its end: the file is left
+// as it is and not shown. Until any key.
+void tell_unreadable(Popups& popups, const std::string& file_name);
+
+}  // namespace varn

@@ -1,0 +1,74 @@
+#include "launcher/launcher.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "screen/backdrop.h"
+
+namespace varn {
+
+namespace {
+
+constexpr std::string_view title = "VARNLOCK PROGRAM INFORMATION";
+
+constexpr Translation monochrome_table[] = {
+    {0x13, 0x07}, {0x15, 0x0F}, {0x17, 0x07}, {0x02, 0x70}, {0x20, 0x07}, {0x29, 0x0F},
+    {0x30, 0x07}, {0x03, 0x70}, {0x31, 0x70}, {0x35, 0x70}, {0x3E, 0x70}, {0x47, 0x07},
+};
+// The list's attribute 0x70 is written green on black, its highlight black on green.
+constexpr Translation colour_table[] = {{0x07, 0x20}, {0x70, 0x02}};
+
+struct Choice {
+    std::string_view label;  // blanks included
+    std::string_view command;
+    bool pause_after;  // the command's last words would vanish with the redrawn screen
+};
+
+constexpr Choice document_menu[] = {
+    {"  Read  README      ", "type readme | more", true},
+    {"  Read  History  DOC", "type history.doc | more", true},
+    {"  Read  Packing  List", "type packing.lst | more", true},
+    {"  Read  Tutorial DOC", "type tutorial.doc | more", true},
+    {"  Print  History  DOC", "Print history.doc | more", true},
+    {"  Print  Packing  List", "Print packing.lst | more", true},
+    {"  Print  Tutorial DOC", "Print tutorial.doc | more", true},
+    {"  Run Varnlock Program", "VARNBILL", false},
+    {" ------QUIT----------------------", {}, false},
+};
+
+constexpr auto labels = [] {
+    std::array<std::string_view, std::size(document_menu)> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = document_menu[i].label;
+    return texts;
+}();
+
+constexpr std::string_view list_title = "Press P, Q, or R to select an option\n";
+constexpr PopupPlacement list_placement{
+    .row = -1, .column = -1, .height = 15, .width = 50, .attr = 0x70, .frame = FrameStyle::list};
+
+}  // namespace
+
+void draw_launcher_screen(TextScreen& screen) {
+    draw_backdrop(
+        screen,
+        {.title = title, .monochrome_table = monochrome_table, .colour_table = colour_table});
+}
+
+void run_launcher(Popups& popups, CommandRunner& commands) {
+    commands.run("CLS");
+    for (;;) {
+        draw_launcher_screen(popups.screen());
+        // The list opens on its first choice every time.
+        const int chosen = popups.pick_list(list_title, labels, list_placement);
+        if (chosen == 0) break;
+        const Choice& choice = document_menu[chosen - 1];
+        if (choice.command.empty()) break;
+        commands.run("CLS");
+        commands.run(std::string(choice.command));
+        if (choice.pause_after) commands.run("PAUSE");
+    }
+    commands.run("CLS");
+}
+
+}  // namespace varn

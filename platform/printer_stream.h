@@ -1,0 +1,41 @@
+#pragma once
+// What an Epson-style dot-matrix printer puts on paper for a stream of bytes: 80 columns at
+// 10 characters per inch, 6 lines per inch, 66 lines a page until the stream sets another page
+// length. Knows nothing of how the pages are then drawn.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace varn {
+
+inline constexpr int print_columns = 80;
+inline constexpr int default_page_lines = 66;
+
+// A double-width character covers its own column (wide) and the next one (wide_tail).
+enum class CellWidth : std::uint8_t { single, wide, wide_tail };
+
+struct PrintCell {
+    std::uint8_t byte = ' ';  // code page 437
+    CellWidth width = CellWidth::single;
+
+    bool operator==(const PrintCell&) const = default;
+};
+
+using PrintRow = std::array<PrintCell, print_columns>;
+
+struct PrintedPage {
+    int lines = default_page_lines;  // the page length in force when the page was started
+    std::vector<PrintRow> rows;      // lines from the top; rows past the last printed one omitted
+};
+
+// Control bytes the printer acts on: CR, LF (which also returns the carriage, as on Epson
+// printers), FF, HT with the ESC D stops (every 8 columns until a stream sets its own), VT with
+// the ESC B stops, SO (double width to the end of the line, also ended by DC4), ESC C n (page
+// length n lines; ESC C NUL n: n inches). Other control bytes and unknown ESC commands print
+// nothing. A line that runs past column 80 goes on at the start of the next line. Every form
+// feed ends a page, a blank one included; what follows the last form feed is a page only when
+// something was printed on it.
+std::vector<PrintedPage> interpret_printer_stream(std::string_view bytes);
+
+}  // namespace varn

@@ -1,0 +1,154 @@
+# The accounts menu for real at 80 x 25: a charge and a payment posted for a customer in the
+# current month, its opening balance taken from this year's history, the current account
+# file read back byte by byte and shown again with its tax line; then a prior year's history
+# viewed, and left unchanged.
+. "$(dirname "$0")/lib.sh"
+
+DATE="1993-03-15 10:00:00"
+PROGRAM="$BUILD_DIR/varnbill"
+DATA="$WORK/\$\$DATA"
+EXPECTED="$WORK/expected"
+mkdir "$EXPECTED"
+
+# le32 N: the four little-endian bytes of a signed 32-bit number.
+le32() {
+    n=$1
+    [ "$n" -lt 0 ] && n=$((n + 4294967296))
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $(((n >> shift) & 255)))"
+    done
+}
+
+# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
+text() {
+    printf '%s' "$1"
+    head -c $(($2 + 1 - ${#1})) /dev/zero
+}
+
+# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
+entry() {
+    printf '\0'
+    text "$1" 8
+    text "$2" 35
+    le32 "$3"
+    le32 "$4"
+    le32 "$5"
+    text "$6" 1
+    printf '\064\022'
+}
+
+# A description typed over the 35 blanks of an empty line keeps them after it.
+typed() { printf '%-35s' "$1"; }
+
+# shows PATTERN WHAT: a row of the screen matches the grep pattern, or WHAT is not shown.
+shows() {
+    screen_text | grep -q -- "$1" || fail "$2 is not shown"
+}
+
+same_bytes() {
+    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
+}
+
+# The first run writes the sample configuration; one customer is added.
+start_program "$DATE" "$PROGRAM"
+wait_for "Program to Initialize Various Program Data Fields"
+send Escape
+wait_for "Business Name:"
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send c
+wait_for "CUSTOMER MENU"
+send a
+wait_for "Customer Number      0"
+send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
+wait_for "Should the data base be updated with"
+send Enter
+wait_for "Do you want to continue adding customer"
+send Escape
+wait_for "CUSTOMER MENU"
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+
+# This year's history holds 25.00, last year's a carried-forward balance and two entries.
+entry 02/28/93 "Monthly Pool Service Fee for FEB" 2500 0 2500 N >"$DATA/93000000.HIS"
+{
+    entry 01/01/92 "Balance carried forward from 91" 0 0 12345 N
+    entry 01/05/92 "Extra chemicals" 2000 0 14345 N
+    entry 01/10/92 "Payment" 0 12345 2000 N
+} >"$DATA/92000000.HIS"
+cp "$DATA/92000000.HIS" "$EXPECTED/92000000.HIS"
+
+# Current month: customer 0, a taxable charge and a payment on the first page.
+send a
+wait_for "ACCOUNTS MENU"
+send c
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Escape
+wait_for "CUSTOMER NUMBER:     0"
+wait_for "CUSTOMER: Smith Pool Care"
+shows "^.│ *0.00 N      0.00     25.00│" "the opening balance 25.00 on line 0"
+send "03/01/93" Enter "Extra chemicals" Enter 4 0 0 0 Enter Y Enter Enter Enter
+send "03/10/93" Enter "Payment" Enter Enter Enter 2 5 0 0
+wait_for "25.00      0.00"
+send Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+{
+    entry 03/01/93 "$(typed "Extra chemicals")" 4000 0 6500 Y
+    entry 03/01/93 "Tax charged" 255 0 6755 N
+    entry 03/10/93 "$(typed Payment)" 0 2500 4255 N
+} >"$EXPECTED/000000.CUR"
+same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" 000000.CUR
+
+# Shown again: the tax line after the charge and the dues worked out.
+send Escape
+wait_for "CUSTOMER NUMBER:     0"
+shows "03/01/93 Extra chemicals  *40.00 Y      0.00     65.00" "the charge with its due"
+shows "03/01/93 Tax charged  *2.55 N      0.00     67.55" "the tax line"
+shows "03/10/93 Payment  *0.00 N     25.00     42.55" "the payment"
+send Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" "000000.CUR after a visit without changes"
+send Down Down y Escape
+wait_for "ACCOUNTS MENU"
+
+# History of 1992: the year typed over 93, then customer 0; a Billed amount typed is not kept.
+send h
+wait_for "look at"
+wait_for " 93 "
+send 9 2 Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Escape
+wait_for "Balance carried forward from 91"
+shows "01/01/92 Balance carried forward from 91 *0.00 N      0.00    123.45" "the carried-forward balance"
+shows "01/05/92 Extra chemicals  *20.00 N      0.00    143.45" "the charge of 1992"
+shows "01/10/92 Payment  *0.00 N    123.45     20.00" "the payment of 1992"
+send Enter Enter 9
+send Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+same_bytes "$DATA/92000000.HIS" "$EXPECTED/92000000.HIS" "92000000.HIS after viewing"
+
+# A customer with no history of the year typed: W1000.
+send Down Down y Escape
+wait_for "ACCOUNTS MENU"
+send h
+wait_for "look at"
+send 9 1 Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Escape
+wait_for "W1000"
+wait_for "Month End must be run to create a history file."
+send Enter
+wait_gone "W1000"
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Down Down y Escape
+wait_for "ACCOUNTS MENU"
+[ ! -e "$DATA/91000000.HIS" ] || fail "viewing made a history file"
+
+send Escape
+wait_for "MAIN MENU (PF1 HELP)."
+send q
+wait_for "Do you wish to leave the BILLING program?"
+send Enter
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "normal end gave exit status $status"
+echo "PASS"

@@ -1,0 +1,149 @@
+#include "platform/printout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/printer_stream.h"
+#include "tests/command_output.h"
+#include "tests/printout.h"
+#include "tests/temp_folder.h"
+
+namespace varn {
+namespace {
+
+using testing::command_output;
+using testing::read_host_file;
+using testing::TempFolder;
+using testing::write_host_file;
+
+constexpr double column_points = 7.2;
+constexpr double line_points = 12;
+constexpr double left_margin_points = 2 * column_points;
+
+std::size_t characters_in(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char byte : utf8) count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+// One UTF-8 character from the start of the text.
+std::string first_character(const std::string& utf8, std::size_t& at) {
+    std::size_t end = at + 1;
+    while (end < utf8.size() && (utf8[end] & 0xC0) == 0x80) ++end;
+    std::string character = utf8.substr(at, end - at);
+    at = end;
+    return character;
+}
+
+struct ExtractedPage {
+    int lines = 0;
+    std::vector<std::vector<std::string>> cells;  // one UTF-8 character a cell
+
+    void put(int line, int column, const std::string& character) {
+        if (cells.size() <= static_cast<std::size_t>(line)) cells.resize(line + 1);
+        auto& row = cells[line];
+        if (row.size() <= static_cast<std::size_t>(column)) row.resize(column + 1, " ");
+        row[column] = character;
+    }
+};
+
+// The text of a PDF where poppler finds it, word by word (pdftotext -tsv gives each word's box),
+// set back into the printer's lines and columns: a double-width character is followed by a
+// blank, the other half of its cell. pdftotext -layout itself closes up blank lines, so a
+// vertical tab could not be seen with it.
+std::string extracted_pages(const std::string& pdf_path) {
+    std::istringstream table(command_output("pdftotext -tsv '" + pdf_path + "' -"));
+    std::vector<ExtractedPage> pages;
+    std::string row;
+    std::getline(table, row);  // the column names
+    while (std::getline(table, row)) {
+        std::istringstream fields(row);
+        int level = 0;
+        int page = 0, paragraph = 0, block = 0, line = 0, word = 0;
+        double left = 0, top = 0, width = 0, height = 0, confidence = 0;
+        fields >> level >> page >> paragraph >> block >> line >> word >> left >> top >> width >>
+            height >> confidence;
+        std::string text;
+        fields.ignore(1);
+        std::getline(fields, text);
+        if (level == 1) {
+            pages.emplace_back().lines = static_cast<int>(std::lround(height / line_points));
+        } else if (level == 5 && !pages.empty()) {
+            const double advance = width / characters_in(text);
+            const int step = advance > 1.5 * column_points ? 2 : 1;
+            int column = static_cast<int>(std::lround((left - left_margin_points) / column_points));
+            const int at_line = static_cast<int>(std::lround(top / line_points));
+            for (std::size_t at = 0; at < text.size(); column += step) {
+                pages.back().put(at_line, column, first_character(text, at));
+            }
+        }
+    }
+    std::string all;
+    for (const ExtractedPage& page : pages) {
+        all += "<page of " + std::to_string(page.lines) + " lines>\n";
+        for (const auto& cells : page.cells) {
+            for (const std::string& cell : cells) all += cell;
+            all += '\n';
+        }
+    }
+    return all;
+}
+
+// Each golden printout NAME of tests/data/printouts is drawn as renderings/NAME.txt shows it.
+TEST(Printout, PdfTextLandsWhereThePrinterPutsIt) {
+    for (const char* name : {"page_head_acme", "bill_stream", "label_stream", "report_stream"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string pdf = folder / "job.pdf";
+        const std::string document =
+            pdf_document(interpret_printer_stream(testing::GoldenPrintout(name).printout()));
+        ASSERT_TRUE(document.starts_with("%PDF-"));
+        write_host_file(pdf, document);
+        EXPECT_EQ(extracted_pages(pdf),
+                  read_host_file(std::string(VARN_TEST_DATA "/renderings/") + name + ".txt"));
+    }
+}
+// Width and height from a PNG's header.
+std::pair<int, int> png_size(const std::string& png) {
+    if (png.size() < 24 || !png.starts_with("\x89PNG")) return {0, 0};
+    const auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<std::uint8_t>(png[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+TEST(Printout, VarnprintWritesAPdfOrOneImageAPage) {
+    TempFolder folder;
+    const std::string varnprint = VARN_BUILD_DIR "/varnprint";
+    write_host_file(folder / "labels.prn", testing::GoldenPrintout("label_stream").printout());
+
+    EXPECT_EQ(std::system((varnprint + " " + folder / "labels.prn").c_str()), 0);
+    EXPECT_EQ(extracted_pages(folder / "labels.pdf"),
+              read_host_file(VARN_TEST_DATA "/renderings/label_stream.txt"));
+
+    EXPECT_EQ(
+        std::system((varnprint + " " + folder / "labels.prn --png -o " + folder / "label").c_str()),
+        0);
+    // Letter width and one label of 6 lines tall, at 120 dots per inch.
+    for (const char* page : {"label-1.png", "label-2.png"}) {
+        EXPECT_EQ(png_size(read_host_file(folder / page)), std::make_pair(1020, 120)) << page;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "label-3.png"));
+
+    EXPECT_NE(std::system((varnprint + " " + folder / "missing.prn 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((varnprint + " 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace varn
