@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/command_interpreter.h"
+#include "tests/fault_steps.h"
 #include "tests/ledger_fixture.h"
 
 namespace varn {
@@ -241,43 +242,54 @@ void expect_whole(const LedgerTestApp& t, const std::map<std::int32_t, Month>& b
     }
 }
 
-// The close run with the n-th file operation failing, for n = 1, 2, ... until a run completes
-// before its fault: after each run the month is whole, and a second run on sound files ends
-// exactly where a run without fault ends.
-TEST(MonthEndClose, NoFaultAtAnyStepLosesOrDoublesAnEntryAndASecondRunFinishes) {
-    for (const CloseYears& years : {june, december}) {
-        LedgerTestApp reference;
-        write_fault_fixture(reference);
-        Close(reference, years).run(4);
-        const auto expected = folder_bytes(reference);
-
-        for (const Fault fault :
-             {Fault::stop, Fault::no_space, Fault::io_error, Fault::short_write}) {
-            for (long step = 1;; ++step) {
-                SCOPED_TRACE(::testing::Message() << "december " << years.december << " fault "
-                                                  << static_cast<int>(fault) << " step " << step);
-                LedgerTestApp t;
-                write_fault_fixture(t);
-                const auto before = months_of(t);
-                const long base = t.files.operations();
-                t.files.fail_at(base + step, fault);
-                const CloseSummary first = Close(t, years).run(4);
-                const bool faulted = t.files.operations() >= base + step;
-                // Only a stop can leave entries in both places, and only the journal says which.
-                expect_whole(t, before, fault != Fault::stop && !first.journal_kept);
-
-                // The next start: sound files, the journal settled, the close run again.
-                CommandInterpreter interpreter(*t.host_files, t.screen, t.printer, t.folder.path());
-                ASSERT_TRUE(settle_month_end(*t.host_files, LedgerTestApp::data_path));
-                expect_whole(t, before, true);
-                MonthEndClose again(*t.host_files, interpreter, LedgerTestApp::data_path, years);
-                const CloseSummary summary = again.run(4, [](std::int32_t) {});
-                EXPECT_TRUE(summary.not_closed.empty());
-                EXPECT_EQ(folder_bytes(t), expected);
-                if (!faulted) break;
-            }
-        }
+// The close of the fault fixture, in June or in December.
+template <bool in_december>
+struct FaultRun : LedgerTestApp {
+    FaultRun() {
+        write_fault_fixture(*this);
+        before = months_of(*this);
     }
+    static CloseYears years() { return in_december ? december : june; }
+    void close() { summary = Close(*this, years()).run(4); }
+
+    std::map<std::int32_t, Month> before;
+    CloseSummary summary;
+};
+
+// The close run with its n-th file operation failing, for every n: after each run the month is
+// whole, and the next start (sound files, the journal settled, the close run again) ends
+// exactly where a run without fault ends.
+template <bool in_december>
+void expect_every_fault_step_mended() {
+    using Run = FaultRun<in_december>;
+    Run reference;
+    reference.close();
+    const auto expected = folder_bytes(reference);
+    for (const Fault fault : {Fault::stop, Fault::no_space, Fault::io_error, Fault::short_write}) {
+        const long steps = testing::for_each_fault_step<Run>(
+            fault, [](Run& run) { run.close(); },
+            [&](Run& run) {
+                // Only a stop leaves entries in both places, and the journal tells which.
+                expect_whole(run, run.before, fault != Fault::stop && !run.summary.journal_kept);
+                CommandInterpreter interpreter(*run.host_files, run.screen, run.printer,
+                                               run.folder.path());
+                ASSERT_TRUE(settle_month_end(*run.host_files, LedgerTestApp::data_path));
+                expect_whole(run, run.before, true);
+                MonthEndClose again(*run.host_files, interpreter, LedgerTestApp::data_path,
+                                    Run::years());
+                EXPECT_TRUE(again.run(4, [](std::int32_t) {}).not_closed.empty());
+                EXPECT_EQ(folder_bytes(run), expected);
+            });
+        EXPECT_GT(steps, 40);
+    }
+}
+
+TEST(MonthEndClose, NoFaultAtAnyStepLosesOrDoublesAnEntryAndTheNextRunFinishes) {
+    expect_every_fault_step_mended<false>();
+}
+
+TEST(MonthEndClose, NoFaultAtAnyStepOfDecemberLosesTheCarriedBalance) {
+    expect_every_fault_step_mended<true>();
 }
 
 }  // namespace
