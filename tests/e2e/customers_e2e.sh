@@ -51,10 +51,6 @@ index_line() {
 # The one file of that name, in whatever case it exists.
 in_any_case() { find "$1" -maxdepth 1 -iname "$2" -type f | head -n 1; }
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
 # Yes to the question on the screen, or No.
 answer() {
     wait_for "$1"

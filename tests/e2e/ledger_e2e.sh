@@ -45,29 +45,9 @@ shows() {
     screen_text | grep -q -- "$1" || fail "$2 is not shown"
 }
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
 # The first run writes the sample configuration; one customer is added.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send c
-wait_for "CUSTOMER MENU"
-send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
-send Escape
-wait_for "CUSTOMER MENU"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
+add_smith
 
 # This year's history holds 25.00, last year's a carried-forward balance and two entries.
 entry 02/28/93 "Monthly Pool Service Fee for FEB" 2500 0 2500 N >"$DATA/93000000.HIS"
@@ -145,10 +125,5 @@ wait_for "ACCOUNTS MENU"
 [ ! -e "$DATA/91000000.HIS" ] || fail "viewing made a history file"
 
 send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+quit_program
 echo "PASS"

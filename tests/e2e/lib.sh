@@ -74,3 +74,52 @@ wait_file() {
     done
     fail "no $1"
 }
+
+# same_bytes FILE EXPECTED WHAT: the two files are byte for byte the same, or WHAT differs.
+same_bytes() {
+    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
+}
+
+# first_run DATE PROGRAM: starts PROGRAM in an empty folder, leaves the welcome text and the
+# sample configuration as they are, and waits for the main menu.
+first_run() {
+    start_program "$1" "$2"
+    wait_for "Program to Initialize Various Program Data Fields"
+    send Escape
+    wait_for "Business Name:"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# add_smith: from the main menu, adds customer 0, Smith Pool Care, and comes back to it.
+add_smith() {
+    send c
+    wait_for "CUSTOMER MENU"
+    send a
+    wait_for "Customer Number      0"
+    send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
+    wait_for "Should the data base be updated with"
+    send Enter
+    wait_for "Do you want to continue adding customer"
+    send Escape
+    wait_for "CUSTOMER MENU"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# quit_program: from the main menu to a normal end of the billing program.
+quit_program() {
+    wait_for "MAIN MENU (PF1 HELP)."
+    send q
+    wait_for "Do you wish to leave the BILLING program?"
+    send Enter
+    status=$(wait_exit)
+    [ "$status" = 0 ] || fail "normal end gave exit status $status"
+}
+
+# restart_program DATE PROGRAM: after the last run ended, a new run on the same folder.
+restart_program() {
+    tmux -L "$SOCKET" kill-session -t e2e
+    rm -f "$WORK/.status"
+    start_program "$1" "$2"
+}

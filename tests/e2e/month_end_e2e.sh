@@ -10,46 +10,9 @@ EXPECTED="$WORK/expected"
 FILES="python3 $(dirname "$0")/month_end_files.py"
 mkdir "$EXPECTED"
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
-# restart: the program of the last run has ended; a new run on the same folder.
-restart() {
-    tmux -L "$SOCKET" kill-session -t e2e
-    rm -f "$WORK/.status"
-    start_program "$DATE" "$PROGRAM"
-}
-
-# leave: from the main menu to the end of the program.
-leave() {
-    wait_for "MAIN MENU (PF1 HELP)."
-    send q
-    wait_for "Do you wish to leave the BILLING program?"
-    send Enter
-    status=$(wait_exit)
-    [ "$status" = 0 ] || fail "normal end gave exit status $status"
-}
-
 # The first run writes the sample configuration; one customer is added.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send c
-wait_for "CUSTOMER MENU"
-send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
-send Escape
-wait_for "CUSTOMER MENU"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE" "$PROGRAM"
+add_smith
 
 # November left 25.00; December adds 40.00 and a note, whose due of 0 is no balance.
 HISTORY="11/01/93|Monthly Pool Service Fee for NOV|2500|0|2500"
@@ -89,13 +52,13 @@ send Escape
 wait_for "MONTH/YEAR END MENU"
 grep -q "93000000.HIS" "$WORK/A/BACKUP.CAT" || fail "the history is not on the diskettes"
 send Escape
-leave
+quit_program
 
 # A late correction of this year's history: the next start must not take its balance from it.
 $FILES write "$WORK/late" "12/21/93|Correction|500|0|7000"
 cat "$WORK/late" >>"$DATA/93000000.HIS"
 
-restart
+restart_program "$DATE" "$PROGRAM"
 wait_for "MAIN MENU (PF1 HELP)."
 send a
 wait_for "ACCOUNTS MENU"
@@ -110,5 +73,5 @@ wait_for "ENTER ONE OF THE FOLLOWING"
 send Down Down y Escape
 wait_for "ACCOUNTS MENU"
 send Escape
-leave
+quit_program
 echo "PASS"

@@ -9,30 +9,16 @@ DATA="$WORK/\$\$DATA"
 FILES="python3 $(dirname "$0")/month_end_files.py"
 CUSTOMERS=1000
 
-restart() {
-    tmux -L "$SOCKET" kill-session -t e2e
-    rm -f "$WORK/.status"
-    start_program "$DATE" "$PROGRAM"
-}
-
 # The first run writes the sample configuration and makes the data folder.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-wait_exit >/dev/null
+first_run "$DATE" "$PROGRAM"
+quit_program
 
 # Tries until the kill lands between the first deletion and the last: the month end is quick.
 for attempt in 1 2 3 4 5 6 7 8 9 10; do
     rm -f "$DATA"/*.CUR "$DATA"/*.HIS "$DATA/MONTHEND.JNL"
     head -c $((CUSTOMERS * 512)) /dev/zero >"$DATA/CUSTOMER.DAT"
     $FILES month "$DATA" $CUSTOMERS
-    restart
+    restart_program "$DATE" "$PROGRAM"
     wait_for "MAIN MENU (PF1 HELP)."
     pane=$(tmux -L "$SOCKET" list-panes -t e2e -F '#{pane_pid}')
     program=$(ps -o pid= --ppid "$pane" | tr -d ' ')
@@ -55,7 +41,7 @@ echo "killed after $closed customers closed, $both with their month in both file
 [ "$both" -gt 0 ] || fail "no customer had its month in both files"
 
 # The next start settles the journal and says so; the month end run again finishes.
-restart
+restart_program "$DATE" "$PROGRAM"
 wait_for "The last End of month update did not finish."
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
@@ -70,10 +56,5 @@ wait_for "When you have the Month End diskettes ready"
 send x
 wait_for "MONTH/YEAR END MENU"
 send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+quit_program
 echo "PASS"
