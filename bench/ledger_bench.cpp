@@ -4,7 +4,6 @@
 // ledger of 100 entries saved by safe replacement beside the bare write, flush and rename of the
 // same bytes.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,17 +15,11 @@
 #include "accounts/current_month.h"
 #include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
+#include "bench/bench_app.h"
 #include "customers/customer_file.h"
 #include "customers/customer_record.h"
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/dos_names.h"
 #include "platform/file_services.h"
-#include "platform/printer.h"
 #include "screen/keys.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -36,11 +29,6 @@ using namespace varn;
 constexpr int customer_count = 100000;
 constexpr int months = 12;
 constexpr std::int32_t measured_customer = 54321;
-
-std::string make_folder() {
-    std::string pattern = (fs::temp_directory_path() / "varn-ledgers-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
-}
 
 std::string bytes_of(const std::vector<AccountEntry>& entries) {
     std::string bytes;
@@ -65,16 +53,11 @@ std::vector<AccountEntry> month(int index, std::int32_t& balance) {
     return entries;
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 // The data folder C:\$$DATA\ with CUSTOMER.DAT, and nnnnnn.CUR and 93nnnnnn.HIS for every
 // customer; the program context over it.
-struct Fixture {
+struct Fixture : bench::BenchApp {
     Fixture() {
-        const std::string data = folder + "/$$DATA";
-        fs::create_directory(data);
+        const std::string& data = data_folder;
         CustomerRecord record = cleared_customer();
         record.name = "Smith Pool Care";
         record.street1 = "12 Elm Street";
@@ -82,7 +65,7 @@ struct Fixture {
         const CustomerImage image = encode_customer(record);
         std::string customers;
         for (int n = 0; n < customer_count; ++n) customers.append(image.begin(), image.end());
-        write_file(data + "/CUSTOMER.DAT", customers);
+        bench::write_bench_file(data + "/CUSTOMER.DAT", customers);
 
         std::int32_t balance = 0;
         std::vector<AccountEntry> history;
@@ -98,33 +81,12 @@ struct Fixture {
             std::ofstream(data + "/93" + digits + ".HIS");
         }
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
-        write_file(data + "/93" + digits + ".HIS", bytes_of(history));
-        write_file(data + "/" + digits + ".CUR", bytes_of(month(2, balance)));
+        bench::write_bench_file(data + "/93" + digits + ".HIS", bytes_of(history));
+        bench::write_bench_file(data + "/" + digits + ".CUR", bytes_of(month(2, balance)));
         // What was written reaches the disk now, not inside the first flush measured.
         ::sync();
-        app.configuration.data_path = "C:\\$$DATA\\";
-        app.configuration.program_path = "C:\\";
-        app.configuration_texts = build_configuration_texts(app.configuration);
         app.history_year = "93";
     }
-    ~Fixture() { fs::remove_all(folder); }
-
-    std::string folder = make_folder();
-    DosNames names{folder, {{'C', folder}}};
-    std::unique_ptr<FileServices> files = make_host_file_services(names);
-    FixedClock clock{{1993, 3, 15}};
-    ScriptedKeys keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
-    CapturePrinter printer;
-    CommandInterpreter commands{*files, screen, printer, folder};
-    App app{.names = names,
-            .files = *files,
-            .commands = commands,
-            .printer = printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
 };
 
 Fixture& fixture() {

@@ -31,7 +31,7 @@ void read_pages(varn::HelpFile& help) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     varn::HelpFile help;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (help.load(std::make_unique<varn::MemoryFile>(bytes)) == varn::HelpFile::loaded_ok)
+    if (help.load(std::make_unique<varn::MemoryFile>(bytes)) == varn::HelpFile::LoadResult::ok)
         read_pages(help);
     return 0;
 }
