@@ -1,25 +1,23 @@
-// The month end over a data folder of 1,000 and 10,000 customers, each with a current account
+// The month end over a data folder of 10,000 and 100,000 customers, each with a current account
 // file of three entries and a history file: the close with its notices drawn and its DEL
 // commands, in June and in December, each beside the bare-I/O floor of the same opens, reads,
-// appends, writes and deletes with nothing else. Then the year-end BACKUP of 10,000 history
+// appends, writes and deletes with nothing else. Then the year-end BACKUP of 100,000 history
 // files beside a plain copy of the same files. Peak RSS is reported after every run; the
-// smaller folder runs first, so a peak that does not grow with the customers shows. Every name
-// lookup lists the data folder (a name may exist in several cases), so each operation costs in
-// proportion to the folder and 100,000 customers take hours, in the floor as in the close.
+// smaller folder runs first, so a peak that does not grow with the customers shows.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "accounts/account_entry.h"
 #include "accounts/ledger_files.h"
 #include "accounts/month_end_close.h"
+#include "bench/bench_app.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
@@ -54,43 +52,23 @@ const std::string history = bytes_of({
     {.date = "05/20/93", .description = "Payment", .paid = 2770, .due = 2000},
 });
 
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 long peak_rss_kb() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// A fresh data folder C:\$$DATA\ and the services over it, as the program has them.
-struct Folder {
-    Folder() { fs::create_directory(data()); }
-    ~Folder() { fs::remove_all(root); }
-    std::string data() const { return root + "/$$DATA"; }
-
-    // nnnnnn.CUR and 93nnnnnn.HIS for customers 0 to count - 1, on the disk before timing.
-    void fill(int count) const {
+// nnnnnn.CUR and 93nnnnnn.HIS for customers 0 to count - 1 in a fresh data folder, on the disk
+// before timing.
+struct Folder : bench::BenchApp {
+    explicit Folder(int count) {
         for (int n = 0; n < count; ++n) {
             const std::string digits = current_account_file_name("", n).substr(0, 6);
-            write_file(data() + "/" + digits + ".CUR", month);
-            write_file(data() + "/93" + digits + ".HIS", history);
+            bench::write_bench_file(data_folder + "/" + digits + ".CUR", month);
+            bench::write_bench_file(data_folder + "/93" + digits + ".HIS", history);
         }
         ::sync();
     }
-
-    std::string root = [] {
-        std::string pattern = (fs::temp_directory_path() / "varn-month-end-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
-    DosNames names{root, {{'C', root}, {'A', root + "/A"}}};
-    std::unique_ptr<FileServices> files = make_host_file_services(names);
-    ScriptedKeys keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
-    CapturePrinter printer;
-    CommandInterpreter commands{*files, screen, printer, root};
 };
 
 // The notice the action draws for each customer.
@@ -104,8 +82,7 @@ void month_end_close(benchmark::State& state) {
     const bool december = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        folder.fill(count);
+        Folder folder(count);
         MonthEndClose close(*folder.files, folder.commands, data_path,
                             {.year = "93", .next_year = "94", .december = december});
         state.ResumeTiming();
@@ -113,8 +90,8 @@ void month_end_close(benchmark::State& state) {
             close.run(count - 1, [&](std::int32_t n) { draw_progress(folder.popups, n); });
         folder.popups.remove_notice();
         state.PauseTiming();
-        if (!summary.not_closed.empty() || fs::exists(folder.data() + "/000000.CUR") ||
-            fs::file_size(folder.data() + "/93000000.HIS") != history.size() + month.size()) {
+        if (!summary.not_closed.empty() || fs::exists(folder.data_folder + "/000000.CUR") ||
+            fs::file_size(folder.data_folder + "/93000000.HIS") != history.size() + month.size()) {
             state.SkipWithError("not closed");
         }
         state.ResumeTiming();
@@ -131,8 +108,7 @@ void bare_io_floor(benchmark::State& state) {
         {{.date = "01/01/94", .description = "Balance carried forward from 93", .due = 4770}});
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        folder.fill(count);
+        Folder folder(count);
         FileServices& files = *folder.files;
         state.ResumeTiming();
         std::string bytes(4096, '\0');
@@ -162,18 +138,17 @@ void bare_io_floor(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
-constexpr int backup_files = 10000;
+constexpr int backup_files = 100000;
 
 void year_end_backup_command(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        folder.fill(backup_files);
+        Folder folder(backup_files);
         state.ResumeTiming();
         const CommandResult result =
             folder.commands.run("BACKUP " + history_files_of_year(data_path, "93") + " A: ");
         state.PauseTiming();
-        if (!result.ok() || !fs::exists(folder.root + "/A/SET0001/93009999.HIS")) {
+        if (!result.ok() || !fs::exists(folder.folder + "/A/SET0001/93099999.HIS")) {
             state.SkipWithError("backup");
         }
         state.ResumeTiming();
@@ -185,8 +160,7 @@ void year_end_backup_command(benchmark::State& state) {
 void plain_copy(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        folder.fill(backup_files);
+        Folder folder(backup_files);
         FileServices& files = *folder.files;
         files.make_directory("A:\\COPY");
         state.ResumeTiming();
@@ -195,7 +169,9 @@ void plain_copy(benchmark::State& state) {
             std::string bytes;
             ok = ok && read_file(files, data_path + entry.name, bytes) == FileStatus::ok;
             std::unique_ptr<File> out = files.open("A:\\COPY\\" + entry.name, OpenMode::create);
-            ok = ok && out && out->write(bytes.data(), bytes.size()) == 186 && out->close() == 0;
+            ok = ok && out &&
+                 out->write(bytes.data(), bytes.size()) == static_cast<long>(history.size()) &&
+                 out->close() == 0;
         }
         ok = ok && files.sync_disk("A:\\COPY\\x") == 0;
         state.PauseTiming();
@@ -206,16 +182,6 @@ void plain_copy(benchmark::State& state) {
 
 // Side by side in one run: each case, then its floor.
 BENCHMARK(month_end_close)
-    ->Args({1000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(bare_io_floor)
-    ->Args({1000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(month_end_close)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -226,12 +192,22 @@ BENCHMARK(bare_io_floor)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(month_end_close)
-    ->Args({10000, 1})
+    ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(bare_io_floor)
-    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(month_end_close)
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(bare_io_floor)
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
