@@ -14,8 +14,8 @@ namespace {
 
 // A batch ends at this many customers or this many bytes of entries, whichever comes first:
 // few journal writes and disk syncs, and memory that does not grow with the customers.
-constexpr std::size_t batch_customers = 1024;
-constexpr std::size_t batch_bytes = 1 << 20;
+constexpr std::size_t batch_customers = 8192;
+constexpr std::size_t batch_bytes = 4 << 20;
 
 constexpr long entry_bytes = static_cast<long>(account_entry_size);
 

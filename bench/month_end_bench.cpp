@@ -180,7 +180,7 @@ void plain_copy(benchmark::State& state) {
     }
 }
 
-// Side by side in one run: each case, then its floor.
+// Side by side in one run: each case, then its floor; the smaller folder first.
 BENCHMARK(month_end_close)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond)
@@ -198,21 +198,21 @@ BENCHMARK(month_end_close)
     ->Iterations(1);
 BENCHMARK(bare_io_floor)
     ->Args({100000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(month_end_close)
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(bare_io_floor)
-    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(year_end_backup_command)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(plain_copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(month_end_close)
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(bare_io_floor)
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 
