@@ -40,7 +40,7 @@ std::string current_account_files(std::string_view data_path) {
 }
 
 std::string history_files_of_year(std::string_view data_path, std::string_view year) {
-    return std::string(data_path) + std::string(year) + "??????.HIS";
+    return std::string(data_path) + padded_year(year) + "??????.HIS";
 }
 
 std::string all_history_files(std::string_view data_path) {
@@ -120,23 +120,33 @@ LedgerStatus load_ledger(FileServices& files, const std::string& file_name, Ledg
     return reader.status();
 }
 
-LedgerStatus append_entries(FileServices& files, const std::string& file_name,
-                            std::span<const AccountEntry> entries) {
+LedgerStatus append_entry_images(FileServices& files, const std::string& file_name,
+                                 std::string_view images, AppendFlush flush) {
     std::unique_ptr<File> file = files.open(file_name, OpenMode::append);
     if (file == nullptr) return LedgerStatus::not_written;
     const long size = file->size();
     const long whole = size - size % entry_bytes;
     bool written = size >= 0 && (whole == size || file->truncate(whole) == 0);
-    AccountEntryImage image;
-    for (std::size_t i = 0; written && i < entries.size(); ++i) {
-        encode_entry(entries[i], image);
-        written = file->write(image.data(), image.size()) == entry_bytes;
-    }
+    written = written && (images.empty() || file->write(images.data(), images.size()) ==
+                                                static_cast<long>(images.size()));
     // Once flushed the entries are on the disk, whatever the close says.
-    written = written && file->flush() == 0;
+    written = written && (flush == AppendFlush::later || file->flush() == 0);
     if (!written && size >= 0) file->truncate(whole);
-    file->close();
-    return written ? LedgerStatus::ok : LedgerStatus::not_written;
+    const bool closed = file->close() == 0;
+    return written && (closed || flush == AppendFlush::now) ? LedgerStatus::ok
+                                                            : LedgerStatus::not_written;
+}
+
+LedgerStatus append_entries(FileServices& files, const std::string& file_name,
+                            std::span<const AccountEntry> entries) {
+    std::string images;
+    images.reserve(entries.size() * account_entry_size);
+    AccountEntryImage image;
+    for (const AccountEntry& entry : entries) {
+        encode_entry(entry, image);
+        images.append(reinterpret_cast<const char*>(image.data()), image.size());
+    }
+    return append_entry_images(files, file_name, images);
 }
 
 LedgerRewrite::LedgerRewrite(FileServices& files, std::string file_name)

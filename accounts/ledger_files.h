@@ -45,7 +45,7 @@ std::string history_account_file_name(std::string_view data_path, std::string_vi
                                       std::int32_t customer_number);
 
 // The wildcards of the backups and the clean-up: every current account file, one year's
-// history files, every history file.
+// history files (the year padded as in the history file names), every history file.
 std::string current_account_files(std::string_view data_path);
 std::string history_files_of_year(std::string_view data_path, std::string_view year);
 std::string all_history_files(std::string_view data_path);
@@ -120,10 +120,17 @@ struct LedgerWorkingSet {
 LedgerStatus load_ledger(FileServices& files, const std::string& file_name, LedgerMode mode,
                          std::int32_t opening_balance, LedgerWorkingSet& ledger);
 
-// Adds the entries at the end of the file, created when missing: all of them, or none when a
-// step fails (the file is cut back). Bytes of an incomplete entry left at its end by an
-// interrupted write are cut first, so entries always stay whole at their places. ok or
-// not_written.
+// Whether an append waits until its entries are on the disk, or leaves that to one sync_disk
+// after many appends.
+enum class AppendFlush { now, later };
+
+// Adds whole entry images (a multiple of 62 bytes), unchanged, at the end of the file, created
+// when missing: all of them, or none when a step fails (the file is cut back). Bytes of an
+// incomplete entry left at its end by an interrupted write are cut first, so entries always
+// stay whole at their places. ok or not_written.
+LedgerStatus append_entry_images(FileServices& files, const std::string& file_name,
+                                 std::string_view images, AppendFlush flush = AppendFlush::now);
+// The entries encoded and appended as above.
 LedgerStatus append_entries(FileServices& files, const std::string& file_name,
                             std::span<const AccountEntry> entries);
 inline LedgerStatus append_entry(FileServices& files, const std::string& file_name,

@@ -51,7 +51,7 @@ struct BenchApp {
 
     std::string folder = make_bench_folder();
     std::string data_folder = folder + "/$$DATA";
-    DosNames names{folder, {{'C', folder}}};
+    DosNames names{folder, {{'C', folder}, {'A', folder + "/A"}}};  // A: for the backups
     std::unique_ptr<FileServices> files = make_host_file_services(names);
     FixedClock clock{{1993, 3, 15}};
     ScriptedKeys keys;

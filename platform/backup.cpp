@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,14 @@ bool read_catalogue(FileServices& files, char drive, std::string& text) {
     return status == FileStatus::ok || status == FileStatus::not_found;
 }
 
+// A copy in a set that no catalogue names yet: written plainly, one disk sync covering them all.
+bool write_copy(FileServices& files, const std::string& name, const std::string& bytes) {
+    std::unique_ptr<File> file = files.open(name, OpenMode::create);
+    if (file == nullptr) return false;
+    const bool written = file->write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    return file->close() == 0 && written;
+}
+
 int backup_files(FileServices& files, std::string_view pattern, char drive, const Report& report) {
     const auto [folder, leaf] = pattern_parts(files, pattern);
     std::vector<std::string> names;
@@ -121,7 +130,7 @@ int backup_files(FileServices& files, std::string_view pattern, char drive, cons
             report("Cannot read " + folder + name);
             return 1;
         }
-        if (replace_file(files, copies + '\\' + name, bytes) != 0) {
+        if (!write_copy(files, copies + '\\' + name, bytes)) {
             report("Cannot write " + folder + name + " to drive " + std::string{drive, ':'});
             return 1;
         }
@@ -129,8 +138,9 @@ int backup_files(FileServices& files, std::string_view pattern, char drive, cons
         catalogue += catalogue_line({set, bytes.size(), folder, name});
     }
     // The set counts only once the catalogue names it, so a broken backup leaves the sets
-    // before it as they were.
-    if (replace_file(files, drive_root(drive) + std::string(catalogue_leaf), catalogue) != 0) {
+    // before it as they were. Its copies are on the disk before the catalogue names them.
+    if (files.sync_disk(copies) != 0 ||
+        replace_file(files, drive_root(drive) + std::string(catalogue_leaf), catalogue) != 0) {
         report("Cannot write the backup catalogue on drive " + std::string{drive, ':'});
         return 1;
     }

@@ -174,4 +174,9 @@ int FaultyFileServices::sync_directory(const std::string& dos_name) {
     return passed(inner_.sync_directory(dos_name));
 }
 
+int FaultyFileServices::sync_disk(const std::string& dos_name) {
+    if (faulted()) return -1;
+    return passed(inner_.sync_disk(dos_name));
+}
+
 }  // namespace varn

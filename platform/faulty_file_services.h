@@ -1,7 +1,7 @@
 #pragma once
 // File services that fail on purpose, for tests: every operation (open, read, write, seek,
-// size, truncate, flush, close, rename, remove, make_directory, list, exists, sync) is counted
-// from 1, and the chosen one can fail, so a test can show that a fault at any step loses
+// size, truncate, flush, close, rename, remove, make_directory, list, exists, both syncs) is
+// counted from 1, and the chosen one can fail, so a test can show that a fault at any step loses
 // nothing.
 #include <memory>
 #include <string>
@@ -37,6 +37,7 @@ class FaultyFileServices : public FileServices {
     bool exists(const std::string& dos_name) override;
     std::vector<DirectoryEntry> list(const std::string& dos_pattern) override;
     int sync_directory(const std::string& dos_name) override;
+    int sync_disk(const std::string& dos_name) override;
     FileStatus status() const override { return status_; }
     DosNames& names() override { return inner_.names(); }
 

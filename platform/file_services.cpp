@@ -226,21 +226,27 @@ class HostFileServices : public FileServices {
     }
 
     int sync_directory(const std::string& dos_name) override {
+        return sync_folder(dos_name, ::fsync);
+    }
+    int sync_disk(const std::string& dos_name) override { return sync_folder(dos_name, ::syncfs); }
+
+    FileStatus status() const override { return status_; }
+    DosNames& names() override { return names_; }
+
+  private:
+    // sync on the folder that holds dos_name.
+    int sync_folder(const std::string& dos_name, int (*sync)(int)) {
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
         const int fd = ::open(parent_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return finish_call(-1);
-        const int result = ::fsync(fd);
+        const int result = sync(fd);
         const int error = errno;
         ::close(fd);
         errno = error;
         return finish_call(result);
     }
 
-    FileStatus status() const override { return status_; }
-    DosNames& names() override { return names_; }
-
-  private:
     // A drive's folder (the diskette folders A and B) is made when first written.
     void make_drive_folder(const std::string& dos_name) {
         const char drive = names_.drive_of(dos_name);

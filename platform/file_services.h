@@ -72,6 +72,9 @@ class FileServices {
     virtual std::vector<DirectoryEntry> list(const std::string& dos_pattern) = 0;
     // Makes a rename in the folder of dos_name durable.
     virtual int sync_directory(const std::string& dos_name) = 0;
+    // Makes every write so far to the disk holding dos_name durable: one call for many files
+    // written in a row, where flushing each would cost a wait per file.
+    virtual int sync_disk(const std::string& dos_name) = 0;
     virtual FileStatus status() const = 0;  // the result of the last operation
     virtual DosNames& names() = 0;
 };

@@ -87,7 +87,24 @@ std::optional<int> TextScreen::key_if_typed() {
 }
 
 void TextScreen::refresh() {
-    if (terminal_) terminal_->show(image_);
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (pace_ != std::chrono::steady_clock::duration{} && now - shown_ < pace_) {
+        held_back_ = true;
+        return;
+    }
+    terminal_->show(image_);
+    shown_ = now;
+    held_back_ = false;
+}
+
+void TextScreen::pace_refresh(std::chrono::steady_clock::duration interval) {
+    pace_ = interval;
+}
+
+void TextScreen::end_pacing() {
+    pace_ = {};
+    if (held_back_) refresh();
 }
 
 void TextScreen::beep() {

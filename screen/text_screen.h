@@ -5,6 +5,7 @@
 // Terminal it shows itself before every key it reads; otherwise keys come from a KeySource and
 // tests read the cells back.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,6 +60,10 @@ class TextScreen : public Console {
     // A key typed while the program works, or none: shows the screen, never waits.
     std::optional<int> key_if_typed();
     void refresh();  // shows the screen now (a notice stays up while the program works)
+    // While a long run paces the screen, refresh() shows it at most once an interval, so the
+    // run does not wait for the terminal; end_pacing() shows what was held back.
+    void pace_refresh(std::chrono::steady_clock::duration interval);
+    void end_pacing();
     void beep();
     int beep_count() const { return beeps_; }
     bool monochrome() const;
@@ -104,6 +109,9 @@ class TextScreen : public Console {
     bool insert_on_ = false;
     bool monochrome_ = false;
     int beeps_ = 0;
+    std::chrono::steady_clock::duration pace_{};
+    std::chrono::steady_clock::time_point shown_{};
+    bool held_back_ = false;
     std::function<int(int, int)> help_;
     std::function<void(const std::string&)> fatal_error_;
 };
@@ -121,6 +129,21 @@ class HiddenCursor {
     CursorShape shape_;
     int row_;
     int column_;
+};
+
+// Paces the screen's refresh while it lives.
+class PacedRefresh {
+  public:
+    PacedRefresh(TextScreen& screen, std::chrono::steady_clock::duration interval)
+        : screen_(screen) {
+        screen_.pace_refresh(interval);
+    }
+    ~PacedRefresh() { screen_.end_pacing(); }
+    PacedRefresh(const PacedRefresh&) = delete;
+    PacedRefresh& operator=(const PacedRefresh&) = delete;
+
+  private:
+    TextScreen& screen_;
 };
 
 }  // namespace varn

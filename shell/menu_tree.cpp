@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "accounts/backups.h"
 #include "accounts/bills.h"
 #include "accounts/current_month.h"
+#include "accounts/history_cleanup.h"
 #include "accounts/history_view.h"
+#include "accounts/month_end.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
 #include "reports/customer_report.h"
@@ -85,15 +88,19 @@ MenuList build_menu_tree(App& app) {
         end_of_list("PRINT MENU (PF1 HELP)", 4),
     };
     MenuList month_end = {
-        entry("End of month update", narrow, "Normal Month end Updating", waiting),
-        entry("Month End Backup", narrow, "Retry of failed month end backup", waiting),
-        entry("Year End Backup", narrow, "Retry of failed year end backup", waiting),
+        entry("End of month update", narrow, "Normal Month end Updating",
+              [&app] { return month_end_update(app); }),
+        entry("Month End Backup", narrow, "Retry of failed month end backup",
+              [&app] { return month_end_backup(app); }),
+        entry("Year End Backup", narrow, "Retry of failed year end backup",
+              [&app] { return year_end_backup(app); }),
         entry("Print history accounts", narrow, "Will print history accounts", waiting),
         quit(narrow, "Leave the Month/Year end menu"),
         end_of_list("MONTH/YEAR END MENU (PF1 HELP)", 5),
     };
     MenuList special = {
-        entry("Delete history accounts", narrow, "Will prompt for year to use", waiting),
+        entry("Delete history accounts", narrow, "Will prompt for year to use",
+              [&app] { return delete_history_accounts(app); }),
         entry("Customize the system", narrow, "Re-create report headins etc",
               [&app] { return customize_system(app); }),
         entry("Index build for customer file", narrow, "Just in case index goes bad ",

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "accounts/backups.h"
+#include "accounts/month_end.h"
 #include "customers/customer_file.h"
 #include "platform/shipped_files.h"
 #include "screen/menu.h"
@@ -21,7 +23,8 @@ constexpr int help_text_limit = 6000;
 // The opening balances come from next year's history once this year's year-end backup has
 // left its marker.
 std::string settle_history_year(App& app) {
-    const std::string marker = app.configuration.data_path + app.dates.two_digit_year + "month.end";
+    const std::string marker =
+        year_end_marker_name(app.configuration.data_path, app.dates.two_digit_year);
     if (std::unique_ptr<File> file = app.files.open(marker, OpenMode::read)) {
         file->close();
         return app.dates.next_two_digit_year;
@@ -44,6 +47,7 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     // Makes the data directory and an empty CUSTOMER.DAT on a new installation.
     open_customer_file(app);
     close_customer_file(app);
+    settle_cut_off_month_end(app);
 
     app.history_year = settle_history_year(app);
     app.december = app.dates.next_month == "01" ? 1 : 0;

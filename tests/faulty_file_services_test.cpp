@@ -49,6 +49,7 @@ TEST_F(FaultyFileServicesTest, EveryOperationCountsAndCanFail) {
         {"exists", [](FileServices& s, File&) { return s.exists("G"); }},
         {"list", [](FileServices& s, File&) { return s.list("*").size() == 2; }},
         {"sync", [](FileServices& s, File&) { return s.sync_directory("G") == 0; }},
+        {"sync disk", [](FileServices& s, File&) { return s.sync_disk("G") == 0; }},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);

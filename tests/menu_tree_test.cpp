@@ -126,8 +126,8 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
 }
 
 TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Accounting report, End of month update, Delete history accounts.
-    const std::vector<std::vector<int>> routes = {{'P', 'A'}, {'M', 'E'}, {'S', 'D'}};
+    // Accounting report, Income report, Print history accounts.
+    const std::vector<std::vector<int>> routes = {{'P', 'A'}, {'P', 'I'}, {'M', 'P'}};
     for (const auto& route : routes) {
         TreeRun r;
         for (int key : route) r.t.keys.press(key);

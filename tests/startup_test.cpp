@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +97,35 @@ TEST(StartUp, YearEndMarkerOfThisYearMakesNextYearTheHistoryYear) {
         EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
         EXPECT_EQ(t.app.history_year, c.history_year);
     }
+}
+
+// A month end killed after customer 0's entries reached the history and before its current
+// account file was deleted: the start puts the history back before any action can read it.
+TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
+    TestApp t({1993, 6, 30});
+    prepare(t);
+    const std::string data = t.folder / "$$DATA";
+    std::filesystem::create_directory(data);
+    const std::string history(124, 'h');
+    const std::string month(62, 'm');
+    write_host_file(data + "/000000.CUR", month);
+    write_host_file(data + "/93000000.HIS", history + month);
+    // The journal line the close wrote: year, customer, history size, length, FNV-1a checksum.
+    char line[64];
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : month) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ULL;
+    std::snprintf(line, sizeof line, "93 000000 124 62 %016llx\n",
+                  static_cast<unsigned long long>(hash));
+    write_host_file(data + "/MONTHEND.JNL", line);
+    t.keys.press(key::esc);
+
+    EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+
+    EXPECT_EQ(read_host_file(data + "/93000000.HIS"), history);
+    EXPECT_EQ(read_host_file(data + "/000000.CUR"), month);
+    EXPECT_FALSE(std::filesystem::exists(data + "/MONTHEND.JNL"));
+    EXPECT_TRUE(t.keys.saw("The last End of month update did not"));
+    EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
 TEST(StartUp, FirstRunInAnEmptyFolderCustomizesThenLoadsTheHelp) {

@@ -20,18 +20,7 @@ shows() {
 
 # The first run writes the sample configuration; one customer is added.
 first_run "$DATE" "$PROGRAM"
-send c
-wait_for "CUSTOMER MENU"
-send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
-send Escape
-wait_for "CUSTOMER MENU"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+add_smith
 
 # This year's history holds 25.00, last year's a carried-forward balance and two entries.
 entry 02/28/93 "Monthly Pool Service Fee for FEB" 2500 0 2500 N >"$DATA/93000000.HIS"
@@ -109,10 +98,5 @@ wait_for "ACCOUNTS MENU"
 [ ! -e "$DATA/91000000.HIS" ] || fail "viewing made a history file"
 
 send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+quit_program
 echo "PASS"

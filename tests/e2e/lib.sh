@@ -24,17 +24,6 @@ start_program() {
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
-# first_start DATE PROGRAM: the first run in $WORK, its sample configuration taken as it
-# stands, up to the main menu.
-first_start() {
-    start_program "$@"
-    wait_for "Program to Initialize Various Program Data Fields"
-    send Escape
-    wait_for "Business Name:"
-    send Escape
-    wait_for "MAIN MENU (PF1 HELP)."
-}
-
 # add_customer NUMBER NAME SORT_NAME ACTIVE STREET: in the add form showing customer NUMBER,
 # the fields typed and the record stored, up to the question whether to add more.
 add_customer() {
@@ -137,4 +126,33 @@ first_run() {
     wait_for "Business Name:"
     send Escape
     wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# add_smith: from the main menu, adds customer 0, Smith Pool Care, and comes back to it.
+add_smith() {
+    send c
+    wait_for "CUSTOMER MENU"
+    send a
+    add_customer 0 "Smith Pool Care" "smith john" Y "12 Elm Street"
+    send Escape
+    wait_for "CUSTOMER MENU"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# quit_program: from the main menu to a normal end of the billing program.
+quit_program() {
+    wait_for "MAIN MENU (PF1 HELP)."
+    send q
+    wait_for "Do you wish to leave the BILLING program?"
+    send Enter
+    status=$(wait_exit)
+    [ "$status" = 0 ] || fail "normal end gave exit status $status"
+}
+
+# restart_program DATE PROGRAM: after the last run ended, a new run on the same folder.
+restart_program() {
+    tmux -L "$SOCKET" kill-session -t e2e
+    rm -f "$WORK/.status"
+    start_program "$1" "$2"
 }

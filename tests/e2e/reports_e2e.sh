@@ -15,7 +15,7 @@ has() {
     grep -aqF -- "$2" "$PRINTED/job-00000$1.prn" || fail "print job $1 lacks: $2"
 }
 
-first_start "$DATE" "$PROGRAM"
+first_run "$DATE" "$PROGRAM"
 send c
 wait_for "CUSTOMER MENU"
 send a

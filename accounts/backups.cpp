@@ -1,0 +1,121 @@
+#include "accounts/backups.h"
+
+#include "accounts/ledger_files.h"
+#include "shell/app.h"
+#include "shell/failure.h"
+#include "shell/main_screen.h"
+
+namespace varn {
+namespace {
+
+constexpr PopupPlacement advice_placement{.width = 60};
+
+constexpr std::string_view restore_question =
+    "Do you want to restore the files to insure that the backup was successful?";
+
+// The operator sees each command before it runs, as it was typed at the DOS prompt.
+void show_and_run(App& app, const std::string& command) {
+    app.screen.write_line(command);
+    app.commands.run(command);
+}
+
+std::string drive_of(const App& app) {
+    return app.configuration.diskette_drive + ":";
+}
+
+// Stands in the place of the accounting report of the history accounts until it is built: its
+// question is asked and the answer taken, with nothing printed.
+void offer_accounting_report(App& app) {
+    app.popups.ask_yes_no("Should I print the HISTORY accounting records ?");
+}
+
+// The marker holds today's date text and its NUL: 9 bytes, no line end. Old markers go first,
+// so at most one is there. A marker that cannot be written is not told: both histories end with
+// the same balance until the year turns.
+void write_year_end_marker(App& app) {
+    const std::string& data_path = app.configuration.data_path;
+    app.commands.run("DEL " + data_path + "*.end");
+    std::string content = app.dates.today;
+    content.push_back('\0');
+    replace_file(app.files, year_end_marker_name(data_path, app.dates.two_digit_year), content);
+}
+
+}  // namespace
+
+std::string year_end_marker_name(std::string_view data_path, std::string_view year) {
+    return std::string(data_path) + std::string(year) + "month.end";
+}
+
+MenuOutcome month_end_backup(App& app) {
+    const int month = app.dates.month_index + 1;
+    if (month < 1 || month > 12) {
+        report_failure(app.popups, messages::e1003);
+        return MenuOutcome::stay;
+    }
+    const std::string_view question =
+        month % 2 == 1
+            ? "Do you have the Month End formatted ODD MONTH diskettes ready for the backup ?"
+            : "Do you have the Month End formatted EVEN MONTH diskettes ready for the backup ?";
+    if (!app.popups.ask_yes_no(question)) {
+        app.popups.notice_until_key(
+            "When you have the Month End diskettes ready, run the month end backup program (see "
+            "MONTH/YEAR END menu)\n                Press any key to continue.",
+            advice_placement);
+        draw_main_screen(app.screen);
+        return MenuOutcome::stay;
+    }
+    app.popups.notice_until_key(
+        "The backup of ALL CUSTOMER DATA files must be performed.\nThis must be done so that if a "
+        "hardware failure occurs you may restore the files and recover the data back to THIS "
+        "POINT IN TIME.\nYou will need several formatted diskettes for this task. \nTo continue "
+        "press Esc(ape).",
+        advice_placement);
+    const std::string& data_path = app.configuration.data_path;
+    show_and_run(app, "BACKUP " + data_path + "*.* " + drive_of(app));
+    if (app.popups.ask_yes_no(restore_question)) {
+        show_and_run(app, "restore " + drive_of(app) + " " + data_path + "*.*");
+        if (!app.popups.ask_yes_no("Did the restore run successfully?")) {
+            report_failure(app.popups, messages::e1020);
+            draw_main_screen(app.screen);
+            return MenuOutcome::stay;
+        }
+    }
+    if (app.december == 1) year_end_backup(app);
+    draw_main_screen(app.screen);
+    return MenuOutcome::stay;
+}
+
+MenuOutcome year_end_backup(App& app) {
+    app.popups.notice_until_key(
+        "The backup of the History Account files must be performed. This must be done so that if "
+        "a hardware failure occurs you may restore the files and recover the data.\n You will "
+        "need several formatted diskettes for this task. \nTo continue press Esc(ape).",
+        advice_placement);
+    if (!app.popups.ask_yes_no(
+            "Do you have the formatted diskettes ready for the YEAR-END BACKUP?")) {
+        app.popups.message_box(
+            "When you have the Year end diskettes ready,  run the program called "
+            "Year End Backup (See MONTH/YEAR END Menu).\n To continue.",
+            advice_placement);
+        return MenuOutcome::stay;
+    }
+    const std::string& data_path = app.configuration.data_path;
+    show_and_run(app, "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) + " " +
+                          drive_of(app) + " ");
+    if (app.popups.ask_yes_no(restore_question)) {
+        show_and_run(app, "restore " + drive_of(app) + " " + all_history_files(data_path) + " ");
+        if (!app.popups.ask_yes_no("Did restore run successfully?")) {
+            show_e1004(app.popups);
+            return MenuOutcome::stay;
+        }
+    }
+    if (app.december == 1) write_year_end_marker(app);
+    draw_main_screen(app.screen);
+    app.popups.message_box("After placing the " + app.dates.four_digit_year +
+                               " diskettes into a safe place for TAX purposes\n",
+                           advice_placement);
+    offer_accounting_report(app);
+    return MenuOutcome::stay;
+}
+
+}  // namespace varn

@@ -1,0 +1,21 @@
+#pragma once
+// The month-end and year-end diskette backups of the Month/Year end menu: the program builds the
+// BACKUP and RESTORE commands, shows and runs them, and asks the operator how they went. In
+// December the year-end backup leaves the year-end marker, from which the next start takes
+// the opening balances out of next year's history.
+#include <string>
+#include <string_view>
+
+#include "screen/menu.h"
+
+namespace varn {
+
+struct App;
+
+// data path + two-digit year + "month.end" (C:\$$DATA\93month.end).
+std::string year_end_marker_name(std::string_view data_path, std::string_view year);
+
+MenuOutcome month_end_backup(App& app);
+MenuOutcome year_end_backup(App& app);
+
+}  // namespace varn

@@ -1,0 +1,152 @@
+// The month-end and year-end backups: the questions, the commands as they are shown and run,
+// the failed restores and the year-end marker.
+#include "accounts/backups.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screen/keys.h"
+#include "shell/app.h"
+#include "tests/app_fixture.h"
+
+namespace varn {
+namespace {
+
+using testing::read_host_file;
+using testing::TestApp;
+using testing::write_host_file;
+
+// Data path C:\DATA\ and drive A, on the date given.
+struct BackupApp : TestApp {
+    explicit BackupApp(Date date) : TestApp(date) {
+        app.configuration.data_path = "C:\\DATA\\";
+        app.configuration.diskette_drive = "A";
+        app.dates = date_parts(clock);
+        app.december = app.dates.next_month == "01" ? 1 : 0;
+        std::filesystem::create_directory(data());
+        write_host_file(data() + "/93000001.HIS", std::string(62, 'h'));
+        write_host_file(data() + "/000001.CUR", std::string(62, 'c'));
+    }
+    std::string data() const { return folder / "DATA"; }
+    std::string marker() const { return data() + "/93month.end"; }
+    // The screen held the text somewhere when a key was asked for.
+    bool saw(const std::string& text) const { return keys.saw(text); }
+};
+
+// Yes to the diskettes, any key for the notice, Yes to the restore and to its success.
+void month_end_all_well(ScriptedKeys& keys) {
+    keys.press({key::enter, 'x', key::enter, key::enter});
+}
+void year_end_all_well(ScriptedKeys& keys) {
+    keys.press({'x', key::enter, key::enter, key::enter});
+}
+
+// The question is the title of a pick list wrapped at 40 columns: "Do you have the Month End
+// formatted ODD" on its first row.
+TEST(MonthEndBackup, OddMonthsAskForTheOddSetAndEvenMonthsForTheEvenSet) {
+    for (const auto& [month, question] :
+         {std::pair{5, "formatted ODD"}, std::pair{12, "formatted EVEN"},
+          std::pair{2, "formatted EVEN"}}) {
+        SCOPED_TRACE(month);
+        BackupApp t({1993, month, 15});
+        t.keys.press({key::esc, 'x'});
+        month_end_backup(t.app);
+        EXPECT_TRUE(t.saw(question));
+        // No backs up nothing and gives the advice.
+        EXPECT_TRUE(t.commands.lines().empty());
+        EXPECT_TRUE(t.saw("When you have the Month End diskettes ready"));
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+}
+
+TEST(MonthEndBackup, ShowsAndRunsTheBackupAndTheRestoreOfTheDataFolder) {
+    BackupApp t({1993, 5, 15});
+    month_end_all_well(t.keys);
+    month_end_backup(t.app);
+    EXPECT_EQ(t.commands.lines(),
+              (std::vector<std::string>{"BACKUP C:\\DATA\\*.* A:", "restore A: C:\\DATA\\*.*"}));
+    EXPECT_TRUE(t.saw("The backup of ALL CUSTOMER DATA files must be performed."));
+    // Each command line stood on the screen when the next question was asked.
+    EXPECT_TRUE(t.saw("BACKUP C:\\DATA\\*.* A:"));
+    EXPECT_TRUE(t.saw("restore A: C:\\DATA\\*.*"));
+    EXPECT_TRUE(std::filesystem::exists(t.folder / "A/BACKUP.CAT"));
+    EXPECT_FALSE(std::filesystem::exists(t.marker()));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(MonthEndBackup, AFailedRestoreShowsE1020AndSkipsTheYearEndAlsoInDecember) {
+    BackupApp t({1993, 12, 15});
+    t.keys.press({key::enter, 'x', key::enter, key::esc, key::esc});
+    month_end_backup(t.app);
+    EXPECT_TRUE(t.saw("E1020"));
+    EXPECT_EQ(t.commands.lines().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(t.marker()));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(MonthEndBackup, DecemberGoesOnToTheYearEndWhichLeavesTheOnlyMarker) {
+    BackupApp t({1993, 12, 15});
+    write_host_file(t.data() + "/92month.end", "12/20/92");
+    write_host_file(t.data() + "/OLD.END", "");
+    month_end_all_well(t.keys);
+    year_end_all_well(t.keys);
+    t.keys.press({key::esc, key::esc});  // the tax box, and No to the accounting report
+    month_end_backup(t.app);
+
+    EXPECT_EQ(t.commands.lines(), (std::vector<std::string>{
+                                      "BACKUP C:\\DATA\\*.* A:",
+                                      "restore A: C:\\DATA\\*.*",
+                                      "BACKUP C:\\DATA\\93??????.HIS A: ",
+                                      "restore A: C:\\DATA\\*.HIS ",
+                                      "DEL C:\\DATA\\*.end",
+                                  }));
+    EXPECT_EQ(read_host_file(t.marker()), std::string("12/15/93\0", 9));
+    EXPECT_FALSE(std::filesystem::exists(t.data() + "/92month.end"));
+    EXPECT_FALSE(std::filesystem::exists(t.data() + "/OLD.END"));
+    EXPECT_TRUE(t.saw("After placing the 1993 diskettes into a safe place for TAX"));
+    EXPECT_TRUE(t.saw("Should I print the HISTORY accounting"));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryAndOffersTheReportWithoutAMarker) {
+    BackupApp t({1993, 7, 15});
+    year_end_all_well(t.keys);
+    t.keys.press({key::esc, key::enter});  // the tax box, and Yes to the accounting report
+    year_end_backup(t.app);
+    EXPECT_EQ(t.commands.lines(), (std::vector<std::string>{"BACKUP C:\\DATA\\93??????.HIS A: ",
+                                                            "restore A: C:\\DATA\\*.HIS "}));
+    EXPECT_FALSE(std::filesystem::exists(t.marker()));
+    EXPECT_TRUE(t.saw("Should I print the HISTORY accounting"));
+    EXPECT_TRUE(t.printer.all_bytes().empty());
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(YearEndBackup, NoDiskettesOrAFailedRestoreEndItWithoutMarker) {
+    {
+        BackupApp t({1993, 12, 15});
+        t.keys.press({'x', key::esc, 'x', key::esc});
+        year_end_backup(t.app);
+        EXPECT_TRUE(t.saw("When you have the Year end diskettes ready"));
+        EXPECT_TRUE(t.commands.lines().empty());
+        EXPECT_FALSE(std::filesystem::exists(t.marker()));
+        // The message box waited for Esc; the key before it did nothing.
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+    {
+        BackupApp t({1993, 12, 15});
+        t.keys.press({'x', key::enter, key::enter, key::esc, 'x'});
+        year_end_backup(t.app);
+        EXPECT_TRUE(t.saw("E1004"));
+        EXPECT_FALSE(t.saw("A failure has occurred."));
+        EXPECT_EQ(t.commands.lines().size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(t.marker()));
+        EXPECT_FALSE(t.saw("TAX purposes"));
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,48 @@
+// Delete history accounts: one DEL for a year before the current one, nothing for any other.
+#include "accounts/history_cleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/keys.h"
+#include "tests/ledger_fixture.h"
+
+namespace varn {
+namespace {
+
+using testing::host_names;
+using testing::LedgerTestApp;
+using testing::write_host_file;
+
+TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
+    struct Case {
+        const char* typed;  // nothing: the field left at 00
+        std::vector<std::string> commands;
+        std::vector<std::string> left;
+    };
+    const std::vector<std::string> all = {"89000001.HIS", "89000002.HIS", "93000001.HIS",
+                                          "95000001.HIS", "CUSTOMER.DAT"};
+    const std::vector<Case> cases = {
+        {"89", {"del C:\\$$DATA\\89??????.HIS"}, {"93000001.HIS", "95000001.HIS", "CUSTOMER.DAT"}},
+        {"93", {}, all},
+        {"95", {}, all},
+        {"", {"del C:\\$$DATA\\00??????.HIS"}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LedgerTestApp t;
+        t.app.dates = date_parts(t.clock);
+        for (const std::string& name : all) write_host_file(t.host(name), "x");
+        t.keys.type(c.typed);
+        t.keys.press(key::enter);
+        EXPECT_EQ(delete_history_accounts(t.app), MenuOutcome::stay);
+        EXPECT_EQ(t.commands.lines(), c.commands);
+        EXPECT_EQ(host_names(t.data_folder()), c.left);
+        EXPECT_TRUE(t.keys.saw("year).  To STOP the program enter the current  year."));
+    }
+}
+
+}  // namespace
+}  // namespace varn
