@@ -37,4 +37,7 @@ constexpr char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Whether text begins with prefix, letters A to Z compared without regard to case.
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
+
 }  // namespace varn

@@ -6,6 +6,7 @@
 #include "accounts/history_view.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "reports/accounting_report.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -72,7 +73,8 @@ MenuList build_menu_tree(App& app) {
         entry("Labels", narrow, "Print Mailing Lables", waiting),
         entry("Bills", narrow, "Print Customer(s) Bills", waiting),
         entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
-        entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
+        entry("Accounting report", narrow, "Print Customer Ledgers",
+              [&app] { return print_accounting_report(app); }),
         entry("Customer report", narrow, "Sorted list of Customers", waiting),
         entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
         quit(narrow, "Leave the print menu"),
@@ -82,7 +84,8 @@ MenuList build_menu_tree(App& app) {
         entry("End of month update", narrow, "Normal Month end Updating", waiting),
         entry("Month End Backup", narrow, "Retry of failed month end backup", waiting),
         entry("Year End Backup", narrow, "Retry of failed year end backup", waiting),
-        entry("Print history accounts", narrow, "Will print history accounts", waiting),
+        entry("Print history accounts", narrow, "Will print history accounts",
+              [&app] { return print_accounting_report(app); }),
         quit(narrow, "Leave the Month/Year end menu"),
         end_of_list("MONTH/YEAR END MENU (PF1 HELP)", 5),
     };
