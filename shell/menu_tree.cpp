@@ -7,6 +7,7 @@
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
 #include "reports/accounting_report.h"
+#include "reports/income_report.h"
 #include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
@@ -76,7 +77,8 @@ MenuList build_menu_tree(App& app) {
         entry("Accounting report", narrow, "Print Customer Ledgers",
               [&app] { return print_accounting_report(app); }),
         entry("Customer report", narrow, "Sorted list of Customers", waiting),
-        entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
+        entry("Income report", narrow, "Report Sales Taxes Billed",
+              [&app] { return print_income_report(app); }),
         quit(narrow, "Leave the print menu"),
         end_of_list("PRINT MENU (PF1 HELP)", 4),
     };
