@@ -95,6 +95,8 @@ std::string find_without_case(const std::string& folder, const std::string& name
 // The components of relative below base as they exist on disk; once one is missing the rest
 // cannot exist and stand as written.
 std::string resolve_case(const std::string& base, const std::string& relative) {
+    // A path that exists as written is found in one look, as every program's files are.
+    if (path_exists(join(base, relative))) return joined(split(relative));
     std::vector<std::string> parts = split(relative);
     std::string folder = base;
     bool present = true;

@@ -114,12 +114,13 @@ void ask_report_choice(App& app, ReportChoice& choice) {
 CustomerFileStatus print_history_ledgers(const ReportSources& sources, CustomerFile& customers,
                                          std::int32_t first, AccountingRange range,
                                          const std::string& year, Printer& printer) {
+    GatheringPrinter gathered(printer);
     CustomerRecord customer;
     for (std::int32_t number = first; number <= customers.last_number(); ++number) {
         if (sources.progress) sources.progress(number);
         const CustomerFileStatus status = customers.read(number, customer);
         if (status != CustomerFileStatus::ok) return status;
-        LedgerPrintout(sources, printer, customer, number)
+        LedgerPrintout(sources, gathered, customer, number)
             .print(history_account_file_name(sources.data_path, year, number));
         if (range == AccountingRange::one_customer) return CustomerFileStatus::ok;
     }

@@ -78,8 +78,9 @@ CustomerFileStatus add_up_quarters(const ReportSources& sources, CustomerFile& c
 
 void print_income_page(const ReportSources& sources, const QuarterTotals& history,
                        const QuarterTotals& current_month, Printer& printer) {
-    PageDriver page(printer, {});
-    print_report_page_head(printer, sources.heading);
+    GatheringPrinter gathered(printer);
+    PageDriver page(gathered, {});
+    print_report_page_head(gathered, sources.heading);
     const std::string title =
         double_width(format_text("        Income    Report  %s", sources.today.c_str()));
     page.print("\v%s\n\r", title.c_str());
