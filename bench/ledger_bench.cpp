@@ -4,7 +4,6 @@
 // ledger of 100 entries saved by safe replacement beside the bare write, flush and rename of the
 // same bytes.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "accounts/current_month.h"
 #include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
+#include "bench_files.h"
 #include "customers/customer_file.h"
 #include "customers/customer_record.h"
 #include "platform/clock.h"
@@ -37,20 +37,6 @@ constexpr int customer_count = 100000;
 constexpr int months = 12;
 constexpr std::int32_t measured_customer = 54321;
 
-std::string make_folder() {
-    std::string pattern = (fs::temp_directory_path() / "varn-ledgers-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
-}
-
-std::string bytes_of(const std::vector<AccountEntry>& entries) {
-    std::string bytes;
-    for (const AccountEntry& entry : entries) {
-        const AccountEntryImage image = encode_entry(entry);
-        bytes.append(image.begin(), image.end());
-    }
-    return bytes;
-}
-
 // A month as the bills and the month end leave it: the monthly charge, its tax, a payment.
 std::vector<AccountEntry> month(int index, std::int32_t& balance) {
     const std::string date = (index < 9 ? "0" : "") + std::to_string(index + 1) + "/01/93";
@@ -63,10 +49,6 @@ std::vector<AccountEntry> month(int index, std::int32_t& balance) {
         entry.due = balance;
     }
     return entries;
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
 }
 
 // The data folder C:\$$DATA\ with CUSTOMER.DAT, and nnnnnn.CUR and 93nnnnnn.HIS for every
@@ -82,7 +64,7 @@ struct Fixture {
         const CustomerImage image = encode_customer(record);
         std::string customers;
         for (int n = 0; n < customer_count; ++n) customers.append(image.begin(), image.end());
-        write_file(data + "/CUSTOMER.DAT", customers);
+        bench::write_file(data + "/CUSTOMER.DAT", customers);
 
         std::int32_t balance = 0;
         std::vector<AccountEntry> history;
@@ -98,8 +80,8 @@ struct Fixture {
             std::ofstream(data + "/93" + digits + ".HIS");
         }
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
-        write_file(data + "/93" + digits + ".HIS", bytes_of(history));
-        write_file(data + "/" + digits + ".CUR", bytes_of(month(2, balance)));
+        bench::write_file(data + "/93" + digits + ".HIS", bench::bytes_of(history));
+        bench::write_file(data + "/" + digits + ".CUR", bench::bytes_of(month(2, balance)));
         // What was written reaches the disk now, not inside the first flush measured.
         ::sync();
         app.configuration.data_path = "C:\\$$DATA\\";
@@ -109,7 +91,7 @@ struct Fixture {
     }
     ~Fixture() { fs::remove_all(folder); }
 
-    std::string folder = make_folder();
+    std::string folder = bench::make_folder("varn-ledgers");
     DosNames names{folder, {{'C', folder}}};
     std::unique_ptr<FileServices> files = make_host_file_services(names);
     FixedClock clock{{1993, 3, 15}};
