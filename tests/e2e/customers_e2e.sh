@@ -5,7 +5,6 @@
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
-PROGRAM="$BUILD_DIR/varnbill"
 DATA="$WORK/\$\$DATA"
 EXPECTED="$WORK/expected"
 mkdir "$EXPECTED"
@@ -63,12 +62,7 @@ answer() {
 }
 
 # The first run writes the sample configuration; start-up makes the data directory.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE"
 [ -f "$DATA/CUSTOMER.DAT" ] || fail "start-up made no CUSTOMER.DAT"
 [ ! -s "$DATA/CUSTOMER.DAT" ] || fail "CUSTOMER.DAT of a new installation is not empty"
 

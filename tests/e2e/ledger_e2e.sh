@@ -5,37 +5,9 @@
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
-PROGRAM="$BUILD_DIR/varnbill"
 DATA="$WORK/\$\$DATA"
 EXPECTED="$WORK/expected"
 mkdir "$EXPECTED"
-
-# le32 N: the four little-endian bytes of a signed 32-bit number.
-le32() {
-    n=$1
-    [ "$n" -lt 0 ] && n=$((n + 4294967296))
-    for shift in 0 8 16 24; do
-        printf "\\$(printf %03o $(((n >> shift) & 255)))"
-    done
-}
-
-# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
-text() {
-    printf '%s' "$1"
-    head -c $(($2 + 1 - ${#1})) /dev/zero
-}
-
-# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
-entry() {
-    printf '\0'
-    text "$1" 8
-    text "$2" 35
-    le32 "$3"
-    le32 "$4"
-    le32 "$5"
-    text "$6" 1
-    printf '\064\022'
-}
 
 # A description typed over the 35 blanks of an empty line keeps them after it.
 typed() { printf '%-35s' "$1"; }
@@ -50,24 +22,8 @@ same_bytes() {
 }
 
 # The first run writes the sample configuration; one customer is added.
-start_program "$DATE" "$PROGRAM"
-wait_for "Program to Initialize Various Program Data Fields"
-send Escape
-wait_for "Business Name:"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send c
-wait_for "CUSTOMER MENU"
-send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
-wait_for "Should the data base be updated with"
-send Enter
-wait_for "Do you want to continue adding customer"
-send Escape
-wait_for "CUSTOMER MENU"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+first_run "$DATE"
+add_smith_pool_care
 
 # This year's history holds 25.00, last year's a carried-forward balance and two entries.
 entry 02/28/93 "Monthly Pool Service Fee for FEB" 2500 0 2500 N >"$DATA/93000000.HIS"
@@ -146,9 +102,5 @@ wait_for "ACCOUNTS MENU"
 
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+leave_program
 echo "PASS"

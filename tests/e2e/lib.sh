@@ -63,3 +63,67 @@ wait_exit() {
     done
     fail "program did not end"
 }
+
+# first_run DATE: the billing program's first run in $WORK, the customizer's sample values
+# kept; it waits for the main menu.
+first_run() {
+    start_program "$1" "$BUILD_DIR/varnbill"
+    wait_for "Program to Initialize Various Program Data Fields"
+    send Escape
+    wait_for "Business Name:"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# add_smith_pool_care: customer 0 added from the main menu, which it comes back to.
+add_smith_pool_care() {
+    send c
+    wait_for "CUSTOMER MENU"
+    send a
+    wait_for "Customer Number      0"
+    send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Escape
+    wait_for "Should the data base be updated with"
+    send Enter
+    wait_for "Do you want to continue adding customer"
+    send Escape
+    wait_for "CUSTOMER MENU"
+    send Escape
+    wait_for "MAIN MENU (PF1 HELP)."
+}
+
+# leave_program: the exit question answered Yes from the main menu; the program must end with
+# status 0.
+leave_program() {
+    send q
+    wait_for "Do you wish to leave the BILLING program?"
+    send Enter
+    status=$(wait_exit)
+    [ "$status" = 0 ] || fail "normal end gave exit status $status"
+}
+
+# le32 N: the four little-endian bytes of a signed 32-bit number.
+le32() {
+    n=$1
+    [ "$n" -lt 0 ] && n=$((n + 4294967296))
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $(((n >> shift) & 255)))"
+    done
+}
+
+# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
+text() {
+    printf '%s' "$1"
+    head -c $(($2 + 1 - ${#1})) /dev/zero
+}
+
+# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
+entry() {
+    printf '\0'
+    text "$1" 8
+    text "$2" 35
+    le32 "$3"
+    le32 "$4"
+    le32 "$5"
+    text "$6" 1
+    printf '\064\022'
+}

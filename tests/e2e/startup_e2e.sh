@@ -46,11 +46,7 @@ screen_text | grep -q "Invalid directory" && fail "the directory recovery compla
 send Escape
 wait_gone "Do you wish to leave the BILLING program?"
 wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+leave_program
 tmux -L "$SOCKET" kill-session -t e2e
 rm -f "$WORK/.status"
 
