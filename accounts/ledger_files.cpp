@@ -80,10 +80,14 @@ bool EntryReader::fill() {
     return false;
 }
 
+std::int32_t balance_after(std::int32_t balance, const AccountEntry& entry) {
+    return !has_no_amounts(entry) || is_carried_forward(entry) ? entry.due : balance;
+}
+
 LedgerBalance last_balance(FileServices& files, const std::string& file_name) {
     LedgerBalance balance;
     balance.status = for_each_entry(files, file_name, [&](const AccountEntry& entry) {
-        if (!has_no_amounts(entry) || is_carried_forward(entry)) balance.cents = entry.due;
+        balance.cents = balance_after(balance.cents, entry);
     });
     return balance;
 }

@@ -88,9 +88,12 @@ struct LedgerBalance {
     LedgerStatus status = LedgerStatus::ok;
 };
 
-// The balance after a ledger file: the due of its last entry that has an amount, or of its
-// carried-forward entry. A note stores due 0 and says nothing of the balance, so it is passed
-// over. 0 for a missing, empty or unreadable file (the status tells which).
+// The balance after one more entry of a ledger: its due when it has an amount or carries the
+// balance forward. A note stores due 0 and says nothing of the balance, so it is passed over.
+std::int32_t balance_after(std::int32_t balance, const AccountEntry& entry);
+
+// The balance after a ledger file, from 0 entry by entry as balance_after takes it. 0 for a
+// missing, empty or unreadable file (the status tells which).
 LedgerBalance last_balance(FileServices& files, const std::string& file_name);
 
 // The in-memory copy of one ledger that the ledger form shows and edits: 100 lines, ten to a

@@ -1,26 +1,16 @@
 // The customer file at 100,000 customers: the index rebuild with its sort, adding one customer
 // (append, index line, sort of the whole index) and the names of one letter from INDXSRTD.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
+#include "bench/bench_app.h"
 #include "customers/customer_file.h"
 #include "customers/customer_index.h"
 #include "customers/customer_record.h"
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/dos_names.h"
-#include "platform/file_services.h"
-#include "platform/printer.h"
-#include "screen/keys.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -50,44 +40,16 @@ varn::CustomerRecord make_customer(std::mt19937& random) {
     return record;
 }
 
-std::string make_folder() {
-    std::string pattern = (fs::temp_directory_path() / "varn-customers-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
-}
-
 // A folder with 100,000 customers in C:\$$DATA\CUSTOMER.DAT, and the program context over it.
-struct Fixture {
+struct Fixture : varn::bench::BenchApp {
     Fixture() {
-        fs::create_directory(folder + "/$$DATA");
-        std::ofstream out(folder + "/$$DATA/CUSTOMER.DAT", std::ios::binary);
+        std::ofstream out(data_folder + "/CUSTOMER.DAT", std::ios::binary);
         std::mt19937 random(1993);
         for (int n = 0; n < customer_count; ++n) {
             const varn::CustomerImage image = varn::encode_customer(make_customer(random));
             out.write(reinterpret_cast<const char*>(image.data()), image.size());
         }
-        out.close();
-        app.configuration.data_path = "C:\\$$DATA\\";
-        app.configuration.program_path = "C:\\";
-        app.configuration_texts = varn::build_configuration_texts(app.configuration);
     }
-    ~Fixture() { fs::remove_all(folder); }
-
-    std::string folder = make_folder();
-    varn::DosNames names{folder, {{'C', folder}}};
-    std::unique_ptr<varn::FileServices> files = varn::make_host_file_services(names);
-    varn::FixedClock clock{{1993, 3, 15}};
-    varn::ScriptedKeys keys;
-    varn::TextScreen screen{keys};
-    varn::Popups popups{screen};
-    varn::CapturePrinter printer;
-    varn::CommandInterpreter commands{*files, screen, printer, folder};
-    varn::App app{.names = names,
-                  .files = *files,
-                  .commands = commands,
-                  .printer = printer,
-                  .clock = clock,
-                  .screen = screen,
-                  .popups = popups};
 };
 
 Fixture& fixture() {

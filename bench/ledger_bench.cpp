@@ -2,7 +2,7 @@
 // history file, the measured one's holding twelve months: one customer's current month opened
 // (record, opening balance from the history, the working set) and its ledger form drawn; and a
 // ledger of 100 entries saved by safe replacement beside the bare write, flush and rename of the
-// same bytes.
+// same bytes, with and without the flush of the folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,18 +15,11 @@
 #include "accounts/current_month.h"
 #include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
-#include "bench_files.h"
+#include "bench/bench_app.h"
 #include "customers/customer_file.h"
 #include "customers/customer_record.h"
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/dos_names.h"
 #include "platform/file_services.h"
-#include "platform/printer.h"
 #include "screen/keys.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -53,10 +46,9 @@ std::vector<AccountEntry> month(int index, std::int32_t& balance) {
 
 // The data folder C:\$$DATA\ with CUSTOMER.DAT, and nnnnnn.CUR and 93nnnnnn.HIS for every
 // customer; the program context over it.
-struct Fixture {
+struct Fixture : bench::BenchApp {
     Fixture() {
-        const std::string data = folder + "/$$DATA";
-        fs::create_directory(data);
+        const std::string& data = data_folder;
         CustomerRecord record = cleared_customer();
         record.name = "Smith Pool Care";
         record.street1 = "12 Elm Street";
@@ -64,7 +56,7 @@ struct Fixture {
         const CustomerImage image = encode_customer(record);
         std::string customers;
         for (int n = 0; n < customer_count; ++n) customers.append(image.begin(), image.end());
-        bench::write_file(data + "/CUSTOMER.DAT", customers);
+        bench::write_bench_file(data + "/CUSTOMER.DAT", customers);
 
         std::int32_t balance = 0;
         std::vector<AccountEntry> history;
@@ -80,33 +72,18 @@ struct Fixture {
             std::ofstream(data + "/93" + digits + ".HIS");
         }
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
-        bench::write_file(data + "/93" + digits + ".HIS", bench::bytes_of(history));
-        bench::write_file(data + "/" + digits + ".CUR", bench::bytes_of(month(2, balance)));
-        // What was written reaches the disk now, not inside the first flush measured.
+        bench::write_bench_file(data + "/93" + digits + ".HIS", bench::bytes_of(history));
+        bench::write_bench_file(data + "/" + digits + ".CUR", bench::bytes_of(month(2, balance)));
+        // What was written reaches the disk now, not inside the first flush measured; and the
+        // first replacements in a folder just filled, which cost the file system extra work,
+        // are done before timing, whichever benchmark comes first.
         ::sync();
-        app.configuration.data_path = "C:\\$$DATA\\";
-        app.configuration.program_path = "C:\\";
-        app.configuration_texts = build_configuration_texts(app.configuration);
+        for (int warm_up = 0; warm_up < 30; ++warm_up) {
+            replace_file(*files, current_account_file_name("C:\\$$DATA\\", measured_customer),
+                         bench::bytes_of(month(2, balance)));
+        }
         app.history_year = "93";
     }
-    ~Fixture() { fs::remove_all(folder); }
-
-    std::string folder = bench::make_folder("varn-ledgers");
-    DosNames names{folder, {{'C', folder}}};
-    std::unique_ptr<FileServices> files = make_host_file_services(names);
-    FixedClock clock{{1993, 3, 15}};
-    ScriptedKeys keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
-    CapturePrinter printer;
-    CommandInterpreter commands{*files, screen, printer, folder};
-    App app{.names = names,
-            .files = *files,
-            .commands = commands,
-            .printer = printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
 };
 
 Fixture& fixture() {
@@ -158,7 +135,10 @@ void save_hundred_entries(benchmark::State& state) {
 }
 
 // The same 6,200 bytes written to a temporary, flushed, closed and renamed over the file.
+// The floor of a save: the same bytes written, flushed and renamed over the file; with
+// sync_folder also the folder flushed, as a safe replacement does so the rename survives a crash.
 void bare_write_flush_rename(benchmark::State& state) {
+    const bool sync_folder = state.range(0) != 0;
     FileServices& files = *fixture().files;
     const std::string name = current_account_file_name("C:\\$$DATA\\", measured_customer);
     const std::string temporary = name + ".tmp";
@@ -170,7 +150,8 @@ void bare_write_flush_rename(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<File> file = files.open(temporary, OpenMode::create);
         if (!file || file->write(bytes.data(), bytes.size()) != static_cast<long>(bytes.size()) ||
-            file->flush() != 0 || file->close() != 0 || files.rename(temporary, name) != 0) {
+            file->flush() != 0 || file->close() != 0 || files.rename(temporary, name) != 0 ||
+            (sync_folder && files.sync_directory(name) != 0)) {
             state.SkipWithError("bare write");
         }
     }
@@ -179,7 +160,13 @@ void bare_write_flush_rename(benchmark::State& state) {
 BENCHMARK(open_current_month_ledger)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // One after the other in the same run, so both see the disk in the same state.
 BENCHMARK(save_hundred_entries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
-BENCHMARK(bare_write_flush_rename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(bare_write_flush_rename)
+    ->ArgName("sync_folder")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "accounts/ledger_files.h"
-#include "bench_files.h"
+#include "bench/bench_app.h"
 #include "customers/customer_file.h"
 #include "customers/customer_record.h"
 #include "platform/dos_names.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace varn;
 
 constexpr int most_customers = 100000;
@@ -50,9 +49,8 @@ void add_month(std::vector<AccountEntry>& entries, int index, std::int32_t& bala
 
 // C:\$$DATA\ with CUSTOMER.DAT of 100,000 customers and SOME.DAT of the first 10,000, and for
 // every customer 93nnnnnn.HIS of four closed months and nnnnnn.CUR of the current one.
-struct Fixture {
+struct Fixture : bench::BenchApp {
     Fixture() {
-        fs::create_directory(data);
         CustomerRecord record = cleared_customer();
         record.name = "Smith Pool Care";
         record.street1 = "12 Elm Street";
@@ -62,8 +60,8 @@ struct Fixture {
         trim_customer_fields(record);
         const CustomerImage image = encode_customer(record);
         {
-            std::ofstream all(data + "/CUSTOMER.DAT", std::ios::binary);
-            std::ofstream some(data + "/SOME.DAT", std::ios::binary);
+            std::ofstream all(data_folder + "/CUSTOMER.DAT", std::ios::binary);
+            std::ofstream some(data_folder + "/SOME.DAT", std::ios::binary);
             for (int n = 0; n < most_customers; ++n) {
                 all.write(reinterpret_cast<const char*>(image.data()), image.size());
                 if (n < 10000)
@@ -78,16 +76,16 @@ struct Fixture {
         history_bytes = bench::bytes_of(history);
         const std::string current_bytes = bench::bytes_of(current);
         for (int n = 0; n < most_customers; ++n) {
-            bench::write_file(host_path(history_account_file_name("", "93", n)), history_bytes);
-            bench::write_file(host_path(current_account_file_name("", n)), current_bytes);
+            bench::write_bench_file(host_path(history_account_file_name("", "93", n)),
+                                    history_bytes);
+            bench::write_bench_file(host_path(current_account_file_name("", n)), current_bytes);
         }
         ::sync();
         ::setenv("VARN_PRINTER", "/dev/null", 1);
-        printer = make_printer_from_environment(folder);
+        device = make_printer_from_environment(folder);
     }
-    ~Fixture() { fs::remove_all(folder); }
 
-    std::string host_path(const std::string& leaf) const { return data + "/" + leaf; }
+    std::string host_path(const std::string& leaf) const { return data_folder + "/" + leaf; }
     static std::string customer_file(int customers) {
         return customers == most_customers ? "C:\\$$DATA\\CUSTOMER.DAT" : "C:\\$$DATA\\SOME.DAT";
     }
@@ -100,11 +98,7 @@ struct Fixture {
                             "(813) 555-0199"}};
     }
 
-    std::string folder = bench::make_folder("varn-reports");
-    std::string data = folder + "/$$DATA";
-    DosNames names{folder, {{'C', folder}}};
-    std::unique_ptr<FileServices> files = make_host_file_services(names);
-    std::unique_ptr<Printer> printer;
+    std::unique_ptr<Printer> device;  // the printer device, on /dev/null
     std::string history_bytes;
 };
 
@@ -162,10 +156,10 @@ void accounting_report(benchmark::State& state) {
         CustomerFile file(*f.files);
         file.open(Fixture::customer_file(customers), CustomerAccess::update);
         if (print_history_ledgers(sources, file, 0, AccountingRange::to_the_last, "93",
-                                  *f.printer) != CustomerFileStatus::outside_file) {
+                                  *f.device) != CustomerFileStatus::outside_file) {
             state.SkipWithError("the report did not reach the last customer");
         }
-        f.printer->end_job();
+        f.device->end_job();
     }
     report_peak_rss(state);
 }
@@ -183,15 +177,16 @@ void accounting_floor(benchmark::State& state) {
     }
     const std::string sheet(counter.count, 'x');
     for (auto _ : state) {
-        BareReader reader(f.data + (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT"));
+        BareReader reader(f.data_folder +
+                          (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT"));
         for (int n = 0; n < customers; ++n) {
             if (!reader.read_record(n) || reader.read_ledger(f.host_path(history_account_file_name(
                                               "", "93", n))) != f.history_bytes.size()) {
                 state.SkipWithError("bare read");
             }
-            f.printer->write(sheet);
+            f.device->write(sheet);
         }
-        f.printer->end_job();
+        f.device->end_job();
     }
     report_peak_rss(state);
 }
@@ -210,8 +205,8 @@ void income_report(benchmark::State& state) {
         file.open(Fixture::customer_file(customers), CustomerAccess::update);
         add_up_quarters(sources, file, "93", LedgerKind::current, current_month);
         file.close();
-        print_income_page(sources, history, current_month, *f.printer);
-        f.printer->end_job();
+        print_income_page(sources, history, current_month, *f.device);
+        f.device->end_job();
         if (history.received[0] != customers * 3 * 5300) state.SkipWithError("wrong totals");
     }
     report_peak_rss(state);
@@ -225,7 +220,7 @@ void income_floor(benchmark::State& state) {
     print_income_page(f.sources(), {}, {}, counter);
     const std::string page(counter.count, 'x');
     const std::string customer_path =
-        f.data + (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT");
+        f.data_folder + (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT");
     for (auto _ : state) {
         for (const bool history : {true, false}) {
             BareReader reader(customer_path);
@@ -237,8 +232,8 @@ void income_floor(benchmark::State& state) {
                 }
             }
         }
-        f.printer->write(page);
-        f.printer->end_job();
+        f.device->write(page);
+        f.device->end_job();
     }
     report_peak_rss(state);
 }

@@ -1,7 +1,10 @@
 // SORT of a customer index of 100,000 lines through the command interpreter, against the
-// system's sort of the same file (LC_ALL=C, whole lines), both timed by the wall clock.
+// system's sort of the same file (LC_ALL=C, whole lines), both timed by the wall clock; and
+// SORT of an index four times the memory SORT holds, in runs and a merge, with the peak
+// resident size of the process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
+#include "platform/dos_sort.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
@@ -31,10 +35,10 @@ class QuietConsole : public varn::Console {
 };
 
 // 76-byte index lines: number, NUL, sort name, active flag, stop-date slot, telephone, CR LF.
-std::string make_index(int count) {
+std::string make_index(int count, unsigned seed = 1993) {
     static const char* const first[] = {"Adams",  "Baker", "Smith", "Smit",  "Jones",  "Miller",
                                         "Garcia", "Brown", "Young", "Lopez", "Nguyen", "Clark"};
-    std::mt19937 random(1993);
+    std::mt19937 random(seed);
     std::string text;
     text.reserve(static_cast<std::size_t>(count) * 76);
     for (int number = 0; number < count; ++number) {
@@ -97,8 +101,37 @@ void system_sort(benchmark::State& state) {
     }
 }
 
+// Written 100,000 lines at a time, so the bench itself never holds the whole index.
+void large_sort(benchmark::State& state) {
+    const std::size_t size = 4 * varn::SortLimits{}.memory;
+    const Fixture& files_here = fixture();
+    {
+        std::ofstream out(files_here.folder + "/LARGE.DAT", std::ios::binary);
+        for (unsigned block = 0; static_cast<std::size_t>(out.tellp()) < size; ++block)
+            out << make_index(index_lines, block);
+    }
+    const auto input_size = fs::file_size(files_here.folder + "/LARGE.DAT");
+    varn::DosNames names(files_here.folder, {{'C', files_here.folder}});
+    auto files = varn::make_host_file_services(names);
+    QuietConsole console;
+    varn::CapturePrinter printer;
+    varn::CommandInterpreter commands(*files, console, printer, files_here.folder);
+    for (auto _ : state) {
+        if (!commands.run("SORT /+10 <LARGE.DAT >LARGESRT").ok()) state.SkipWithError("SORT");
+    }
+    if (fs::file_size(files_here.folder + "/LARGESRT") != input_size)
+        state.SkipWithError("LARGESRT has the wrong size");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["input_MiB"] = static_cast<double>(input_size) / (1 << 20);
+    state.counters["peak_RSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    fs::remove(files_here.folder + "/LARGE.DAT");
+    fs::remove(files_here.folder + "/LARGESRT");
+}
+
 BENCHMARK(interpreter_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(system_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(large_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Shows the runs and keeps each one's wall-clock time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -48,12 +48,4 @@ void trim_trailing_blanks(std::span<char> field) {
     while (end > 0 && field[end - 1] == ' ') field[--end] = '\0';
 }
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (ascii_upper(text[i]) != ascii_upper(prefix[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace varn

@@ -37,7 +37,13 @@ constexpr char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Whether text begins with prefix, letters A to Z compared without regard to case.
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
+// The texts are the same but for the case of their ASCII letters.
+constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    }
+    return true;
+}
 
 }  // namespace varn

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +28,7 @@ namespace {
 constexpr std::string_view file_not_found = "File not found";
 constexpr std::string_view missing_parameter = "Required parameter missing";
 constexpr CommandResult command_failed{CommandResult::End::failed};
+constexpr std::string_view insufficient_memory = "Insufficient memory";
 
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;
@@ -51,7 +54,8 @@ struct Job {
     ConsoleText& screen;  // messages, and the output when it is not redirected
     const std::string& arguments;
     std::span<const std::string> text_folders;
-    const std::string* input;      // the redirected input, or nullptr
+    File* input;                   // the redirected input, or nullptr
+    const std::string& output;     // the name of the redirected output, or empty
     FileReplacement* output_file;  // the redirected output, or nullptr
 
     DosNames& names() { return files.names(); }
@@ -128,9 +132,20 @@ int sort_input(Job& job) {
         }
     }
     if (job.input == nullptr) return job.fail(missing_parameter);
-    if (job.input->size() > longest_sort_text) return job.fail("Insufficient memory");
-    sort_lines(*job.input, column, [&job](std::string_view line) { job.write(line); });
-    return 0;
+    // The runs of a large input lie beside the output, or in the current directory.
+    const std::string work_name = job.output.empty() ? "SORTWORK" : job.output;
+    switch (sort_file(job.files, *job.input, column, work_name, SortLimits{},
+                      [&job](std::string_view line) { job.write(line); })) {
+        case SortResult::sorted:
+            return 0;
+        case SortResult::unreadable:
+            return job.fail(read_failure(job.input->status()));
+        case SortResult::no_disk_space:
+            return job.fail("Insufficient disk space");
+        case SortResult::no_memory:
+            break;
+    }
+    return job.fail(insufficient_memory);
 }
 
 // The file the arguments name: a plain name the current directory lacks may be in a text folder.
@@ -222,25 +237,26 @@ struct Services {
 // the old one only when the command has succeeded; a failed command leaves it as it was.
 int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
                  ConsoleText& screen) {
-    std::string input;
+    std::unique_ptr<File> input;
     if (!line.input.empty()) {
-        const FileStatus status = read_file(services.files, line.input, input);
-        if (status != FileStatus::ok) {
-            screen.line(read_failure(status));
+        input = services.files.open(line.input, OpenMode::read);
+        if (input == nullptr) {
+            screen.line(read_failure(services.files.status()));
             return 1;
         }
     }
     std::optional<FileReplacement> output;
     if (!line.output.empty()) output.emplace(services.files, line.output);
-    Job job{services.files,
-            services.printer,
-            services.console,
-            screen,
-            line.arguments,
-            services.text_folders,
-            line.input.empty() ? nullptr : &input,
-            output ? &*output : nullptr};
-    const int result = command(job);
+    Job job{services.files, services.printer, services.console,
+            screen,         line.arguments,   services.text_folders,
+            input.get(),    line.output,      output ? &*output : nullptr};
+    int result = 1;
+    try {
+        result = command(job);
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold: the command fails as DOS's did, the program goes on.
+        screen.line(insufficient_memory);
+    }
     if (result != 0 || !output) return result;
     if (output->commit() == 0) return 0;
     screen.line("File creation error");

@@ -1,11 +1,12 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "platform/folder_listings.h"
 
 namespace varn {
 namespace {
@@ -76,37 +77,35 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name in folder equal to name without regard to case; the smallest when there are
-// several, so the choice never depends on the order of the folder.
-std::string find_without_case(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return {};
-    std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string candidate = entry->d_name;
-        if (same_text(candidate, name) && (found.empty() || candidate < found)) {
-            found = std::move(candidate);
-        }
+// The name in folder equal to name without regard to case, the smallest in byte order when
+// there are several, so the choice depends neither on the order of the folder nor on the
+// spelling asked for; empty when there is none. The upper-case spelling is the smallest of
+// all, so when it exists the folder is not read.
+std::string find_without_case(FolderListings& listings, const std::string& folder,
+                              const std::string& name) {
+    std::string upper_name = upper_case(name);
+    if (path_exists(join(folder, upper_name))) {
+        listings.check(folder);
+        return upper_name;
     }
-    ::closedir(dir);
-    return found;
+    return listings.find(folder, name);
 }
 
 // The components of relative below base as they exist on disk; once one is missing the rest
-// cannot exist and stand as written.
-std::string resolve_case(const std::string& base, const std::string& relative) {
-    // A path that exists as written is found in one look, as every program's files are.
-    if (path_exists(join(base, relative))) return joined(split(relative));
+// cannot exist and stand as written. The exact spelling is not preferred: two spellings of
+// one name must reach one file even when the folder holds both.
+std::string resolve_case(FolderListings& listings, const std::string& base,
+                         const std::string& relative) {
     std::vector<std::string> parts = split(relative);
     std::string folder = base;
     bool present = true;
     for (std::string& part : parts) {
-        if (present && !path_exists(join(folder, part))) {
-            std::string found = find_without_case(folder, part);
-            if (found.empty()) {
-                present = false;
-            } else {
+        if (present) {
+            std::string found = find_without_case(listings, folder, part);
+            if (!found.empty()) {
                 part = std::move(found);
+            } else {
+                present = path_exists(join(folder, part));  // in a folder that cannot be listed
             }
         }
         folder = join(folder, part);
@@ -133,6 +132,12 @@ bool same_text(std::string_view a, std::string_view b) {
         if (upper(a[i]) != upper(b[i])) return false;
     }
     return true;
+}
+
+std::string upper_case(std::string_view text) {
+    std::string upper_text(text);
+    for (char& c : upper_text) c = upper(c);
+    return upper_text;
 }
 
 char drive_letter(std::string_view word) {
@@ -165,7 +170,8 @@ DosNames DosNames::from_environment(const std::string& start_folder) {
 }
 
 DosNames::DosNames(std::string start_folder, std::map<char, std::string> drives)
-    : start_folder_(without_trailing_slash(std::move(start_folder))) {
+    : start_folder_(without_trailing_slash(std::move(start_folder))),
+      listings_(std::make_shared<FolderListings>()) {
     for (auto& [letter, folder] : drives) {
         drives_[upper(letter)] = without_trailing_slash(std::move(folder));
     }
@@ -200,7 +206,17 @@ std::string DosNames::host_path(const std::string& dos_name) const {
     const Parsed parsed = parse(dos_name);
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return {};
-    return join(root, resolve_case(root, parsed.in_drive));
+    return join(root, resolve_case(*listings_, root, parsed.in_drive));
+}
+
+void DosNames::note_change(const std::string& host_path) {
+    const std::size_t slash = host_path.rfind('/');
+    if (slash == std::string::npos) {
+        listings_->note_change("", host_path);
+    } else if (slash + 1 < host_path.size()) {
+        listings_->note_change(slash == 0 ? "/" : host_path.substr(0, slash),
+                               host_path.substr(slash + 1));
+    }
 }
 
 std::string DosNames::drive_folder(char drive) const {
@@ -234,7 +250,7 @@ bool DosNames::change_directory(const std::string& dos_path) {
     const Parsed parsed = parse(dos_path);
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return false;
-    const std::string resolved = resolve_case(root, parsed.in_drive);
+    const std::string resolved = resolve_case(*listings_, root, parsed.in_drive);
     if (!resolved.empty() && !is_directory(join(root, resolved))) return false;
     directories_[parsed.drive] = resolved;
     return true;

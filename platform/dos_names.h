@@ -4,11 +4,14 @@
 // starting with "/" is a host path used as it is. Existing files are found whatever the case
 // their name is written in.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace varn {
+
+class FolderListings;
 
 class DosNames {
   public:
@@ -18,8 +21,12 @@ class DosNames {
     DosNames(std::string start_folder, std::map<char, std::string> drives);
 
     // Host path of a DOS name. Every component that exists in another case is taken as it
-    // exists; the rest stand as written. Empty when the name is on an unknown drive.
+    // exists, the smallest in byte order of its spellings when there are several; the rest
+    // stand as written. Empty when the name is on an unknown drive.
     std::string host_path(const std::string& dos_name) const;
+    // The program made, renamed or removed the file or folder at host_path (as host_path gave
+    // it), so that the next lookups see it without reading its folder again.
+    void note_change(const std::string& host_path);
 
     // The drive letter a DOS name is on (upper case), or 0 for a host path.
     char drive_of(const std::string& dos_name) const;
@@ -51,10 +58,15 @@ class DosNames {
     std::map<char, std::string> drives_;       // upper-case letter -> host folder
     std::map<char, std::string> directories_;  // upper-case letter -> path inside the drive
     char current_drive_ = 'C';
+    // Shared by copies: it describes host folders, whatever the drives.
+    std::shared_ptr<FolderListings> listings_;
 };
 
 // Equal without regard to the case of letters, as DOS compares names.
 bool same_text(std::string_view a, std::string_view b);
+// The text with its letters in upper case: of all the spellings same_text finds equal, the
+// smallest in byte order.
+std::string upper_case(std::string_view text);
 
 // The drive letter, in upper case, of a word that names a drive and nothing else ("a:"), or 0.
 char drive_letter(std::string_view word);

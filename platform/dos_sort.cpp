@@ -23,12 +23,19 @@ unsigned char folded(char c) {
     return fold_table[static_cast<unsigned char>(c)];
 }
 
+// compare_sort_keys from the byte at `from` on, the bytes before it being alike.
+int compare_from(std::string_view x, std::string_view y, std::size_t from) {
+    for (std::size_t i = from; i < std::min(x.size(), y.size()); ++i) {
+        if (folded(x[i]) != folded(y[i])) return folded(x[i]) < folded(y[i]) ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+}
+
 // The lines of a text, each known by where it starts; the start of the next one ends it.
 // Positions fit 32 bits, as the text is at most longest_sort_text bytes.
 class Lines {
   public:
-    Lines(std::string_view text, std::size_t column)
-        : text_(text), skip_(column > 0 ? column - 1 : 0) {
+    Lines(std::string_view text, std::size_t column) : text_(text), column_(column) {
         starts_.reserve(text.size() / 64 + 2);
         for (std::size_t start = 0; start < text.size();) {
             starts_.push_back(static_cast<std::uint32_t>(start));
@@ -45,19 +52,11 @@ class Lines {
         return text_.substr(starts_[line], starts_[line + 1] - starts_[line]);
     }
 
-    // The line from the column on, without its line end.
-    std::string_view key(std::uint32_t line) const {
-        std::string_view content = whole(line);
-        if (content.ends_with('\n')) {
-            content.remove_suffix(1);
-            if (content.ends_with('\r')) content.remove_suffix(1);
-        }
-        return content.substr(std::min(skip_, content.size()));
-    }
+    std::string_view key(std::uint32_t line) const { return sort_key(whole(line), column_); }
 
   private:
     std::string_view text_;
-    std::size_t skip_;
+    std::size_t column_;
     std::vector<std::uint32_t> starts_;
 };
 
@@ -97,13 +96,8 @@ class KeyOrder {
     bool operator()(const Entry& a, const Entry& b) const {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
-        const std::string_view x = lines_.key(a.line);
-        const std::string_view y = lines_.key(b.line);
-        for (std::size_t i = prefix_bytes; i < std::min(x.size(), y.size()); ++i) {
-            if (folded(x[i]) != folded(y[i])) return folded(x[i]) < folded(y[i]);
-        }
-        if (x.size() != y.size()) return x.size() < y.size();
-        return a.line < b.line;
+        const int order = compare_from(lines_.key(a.line), lines_.key(b.line), prefix_bytes);
+        return order != 0 ? order < 0 : a.line < b.line;
     }
 
   private:
@@ -130,6 +124,18 @@ void sort_by_prefix(std::vector<Entry>& entries) {
 }
 
 }  // namespace
+
+std::string_view sort_key(std::string_view line, std::size_t column) {
+    if (line.ends_with('\n')) {
+        line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+    }
+    return line.substr(std::min(column > 0 ? column - 1 : 0, line.size()));
+}
+
+int compare_sort_keys(std::string_view a, std::string_view b) {
+    return compare_from(a, b, 0);
+}
 
 // Sorted by the first key bytes, which are kept beside each line, and then each run of lines
 // that share them by the rest of their keys.

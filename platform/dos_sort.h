@@ -4,17 +4,51 @@
 // their input order. A line shorter than the column has an empty key.
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "platform/file_services.h"
 
 namespace varn {
 
 // The longest text sort_lines takes, so that every position in it fits 32 bits.
 constexpr std::size_t longest_sort_text = 0xffffffff;
+// What sort_lines holds for each line beside the text: its start, and its place twice over.
+constexpr std::size_t sort_bytes_per_line = 36;
 
 // Hands the lines of text to out in that order, piece by piece. A line ends at LF, a CR before
 // it belonging to the line end; every line keeps its bytes and its line end. A last line without
 // a line end is given CR LF, so it cannot run into the line sorted after it.
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out);
+
+// The key of a line: from the column on, without its line end.
+std::string_view sort_key(std::string_view line, std::size_t column);
+// Below, at or above 0 as key a sorts before, with or after key b.
+int compare_sort_keys(std::string_view a, std::string_view b);
+
+// How much a file sort holds at once. The input is read `memory` bytes at a time; the whole
+// lines of a piece are sorted as sort_lines does when they and sort_bytes_per_line for each fit
+// in `memory`, so a sort holds about twice `memory`. An input larger than that is sorted piece
+// by piece into runs, files beside the output, and `runs_merged` runs at a time are merged,
+// each read through a buffer of memory / (2 * runs_merged) bytes.
+struct SortLimits {
+    std::size_t memory = std::size_t{32} << 20;
+    std::size_t runs_merged = 16;
+};
+
+enum class SortResult {
+    sorted,
+    unreadable,     // the input could not be read
+    no_disk_space,  // a run could not be written
+    no_memory,      // a line longer than the memory of the sort
+};
+
+// Hands the lines of input to out in the order of sort_lines. The runs are named after
+// work_name ("INDXSRTD.$0", "INDXSRTD.$1", ...) and removed afterwards; runs of that name left by
+// a sort that was stopped are removed first. On unreadable, input.status() tells why.
+SortResult sort_file(FileServices& files, File& input, std::size_t column,
+                     const std::string& work_name, const SortLimits& limits,
+                     const std::function<void(std::string_view)>& out);
 
 }  // namespace varn

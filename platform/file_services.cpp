@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
 #include "platform/dos_names.h"
@@ -28,6 +29,7 @@ FileStatus status_of(int error) {
             return FileStatus::denied;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:  // beyond the file-size limit: as full as a full disk
             return FileStatus::no_space;
         default:
             return FileStatus::io_error;
@@ -161,6 +163,7 @@ class HostFileServices : public FileServices {
         if (path.empty()) return finish_open(FileStatus::not_found);
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
         if (fd < 0) return finish_open(status_of(errno));
+        if ((flags & O_CREAT) != 0) names_.note_change(path);
         struct stat info {};
         if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
             ::close(fd);
@@ -174,20 +177,21 @@ class HostFileServices : public FileServices {
         const std::string from_path = names_.host_path(from);
         const std::string to_path = names_.host_path(to);
         if (from_path.empty() || to_path.empty()) return finish(FileStatus::not_found);
-        return finish_call(::rename(from_path.c_str(), to_path.c_str()));
+        const int result = changed(from_path, ::rename(from_path.c_str(), to_path.c_str()));
+        return finish_call(changed(to_path, result));
     }
 
     int remove(const std::string& dos_name) override {
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
-        return finish_call(::unlink(path.c_str()));
+        return finish_call(changed(path, ::unlink(path.c_str())));
     }
 
     int make_directory(const std::string& dos_name) override {
         make_drive_folder(dos_name);
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
-        return finish_call(::mkdir(path.c_str(), 0777));
+        return finish_call(changed(path, ::mkdir(path.c_str(), 0777)));
     }
 
     bool exists(const std::string& dos_name) override {
@@ -245,6 +249,12 @@ class HostFileServices : public FileServices {
         if (!folder.empty()) ::mkdir(folder.c_str(), 0777);
     }
 
+    // The result of a call that, when it succeeded, made, removed or renamed path.
+    int changed(const std::string& path, int result) {
+        if (result == 0) names_.note_change(path);
+        return result;
+    }
+
     std::unique_ptr<File> finish_open(FileStatus status) {
         status_ = status;
         return nullptr;
@@ -267,6 +277,7 @@ std::string temporary_name(const std::string& dos_name) {
 }  // namespace
 
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
+    std::signal(SIGXFSZ, SIG_IGN);
     return std::make_unique<HostFileServices>(names);
 }
 

@@ -76,7 +76,9 @@ class FileServices {
     virtual DosNames& names() = 0;
 };
 
-// Host files, through the drive mapping of names.
+// Host files, through the drive mapping of names. A write beyond the file-size limit (ulimit
+// -f) fails as a write with no_space, as on a full disk: making them sets SIGXFSZ, which would
+// end the program, to be ignored.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
 // A whole file replaced safely, written piece by piece: the bytes go to a temporary file in the

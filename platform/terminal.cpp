@@ -117,6 +117,41 @@ std::optional<int> key_of_character(char32_t character) {
     return *byte;
 }
 
+std::optional<char32_t> Utf8Reader::take(std::uint8_t byte) {
+    if (missing_ == 0) return begin(byte);
+    if (byte < lowest_ || byte > highest_) {
+        missing_ = 0;
+        return begin(byte);
+    }
+    partial_ = (partial_ << 6) | (byte & 0x3F);
+    lowest_ = 0x80;
+    highest_ = 0xBF;
+    if (--missing_ > 0) return std::nullopt;
+    return partial_;
+}
+
+std::optional<char32_t> Utf8Reader::begin(std::uint8_t byte) {
+    if (byte < 0x80) return byte;
+    lowest_ = 0x80;
+    highest_ = 0xBF;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        missing_ = 1;
+        partial_ = byte & 0x1F;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        missing_ = 2;
+        partial_ = byte & 0x0F;
+        if (byte == 0xE0) lowest_ = 0xA0;   // overlong below U+0800
+        if (byte == 0xED) highest_ = 0x9F;  // surrogates
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        missing_ = 3;
+        partial_ = byte & 0x07;
+        if (byte == 0xF0) lowest_ = 0x90;   // overlong below U+10000
+        if (byte == 0xF4) highest_ = 0x8F;  // beyond U+10FFFF
+    }
+    // Anything else (a continuation byte, 0xC0, 0xC1, 0xF5 to 0xFF) is no character.
+    return std::nullopt;
+}
+
 EscapeReading read_escape(std::string_view following) {
     if (following.empty()) return {key::esc, 0};
     std::size_t length = 0;
@@ -142,10 +177,12 @@ EscapeReading read_escape(std::string_view following) {
 
 namespace {
 
-constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Every signal whose default action ends the program and that it may meet: asked for
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or from a fault (SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, and SIGXFSZ where the file services have not taken it away).
+constexpr int handled_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGXFSZ};
 using SignalActions = std::array<struct sigaction, std::size(handled_signals)>;
-// More than any key sequence is long.
-constexpr std::size_t escape_read_limit = 16;
 
 // What restore_terminal needs, prepared beforehand so that a signal handler can use it.
 struct RestorePlan {
@@ -156,31 +193,40 @@ struct RestorePlan {
 };
 RestorePlan plan;
 bool terminal_open = false;
+// The actions the handlers took the place of.
+SignalActions previous_actions{};
 
+// Hands the signal on to the action that was there before (the default one, or a
+// sanitizer's report); it is taken when the handler returns.
 void on_fatal_signal(int signal_number) {
     restore_terminal();
-    std::raise(signal_number);  // the handler was reset: this one takes the default action
+    for (std::size_t i = 0; i < previous_actions.size(); ++i) {
+        if (handled_signals[i] == signal_number)
+            sigaction(signal_number, &previous_actions[i], nullptr);
+    }
+    std::raise(signal_number);
 }
 
 void restore_at_exit() {
     restore_terminal();
 }
 
-void install_signal_handlers(SignalActions& previous) {
+void install_signal_handlers() {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < previous.size(); ++i) {
-        sigaction(handled_signals[i], nullptr, &previous[i]);
-        // A signal the user chose to ignore (nohup) stays ignored.
-        if (previous[i].sa_handler != SIG_IGN) sigaction(handled_signals[i], &action, nullptr);
+    for (std::size_t i = 0; i < previous_actions.size(); ++i) {
+        sigaction(handled_signals[i], nullptr, &previous_actions[i]);
+        // A signal ignored (nohup, or SIGXFSZ by the file services) stays ignored.
+        if (previous_actions[i].sa_handler != SIG_IGN)
+            sigaction(handled_signals[i], &action, nullptr);
     }
 }
 
-void put_back_signal_handlers(const SignalActions& previous) {
-    for (std::size_t i = 0; i < previous.size(); ++i)
-        sigaction(handled_signals[i], &previous[i], nullptr);
+void put_back_signal_handlers() {
+    for (std::size_t i = 0; i < previous_actions.size(); ++i)
+        sigaction(handled_signals[i], &previous_actions[i], nullptr);
 }
 
 // After a failed read: whether the terminal hung up, rather than the read being interrupted.
@@ -245,8 +291,7 @@ int extended_key(const char* name, int spare_code) {
 
 class CursesTerminal : public Terminal {
   public:
-    CursesTerminal(SCREEN* screen, const SignalActions& previous_actions)
-        : screen_(screen), previous_actions_(previous_actions) {
+    explicit CursesTerminal(SCREEN* screen) : screen_(screen) {
         raw();  // Ctrl+C, Ctrl+Z and Ctrl+\ are keys, not signals
         noecho();
         nonl();
@@ -266,7 +311,7 @@ class CursesTerminal : public Terminal {
             endwin();
         }
         delscreen(screen_);
-        put_back_signal_handlers(previous_actions_);
+        put_back_signal_handlers();
         terminal_open = false;
     }
 
@@ -294,29 +339,42 @@ class CursesTerminal : public Terminal {
         refresh();
     }
 
+    // Bytes are read one by one and decoded here rather than by curses, which waits for
+    // the rest of a character that never comes after a stray byte.
     int read_key() override {
         for (;;) {
-            wint_t character = 0;
-            const int kind = get_wch(&character);
-            if (kind == ERR) {
+            const int code = getch();
+            if (code == ERR) {
                 if (terminal_hung_up()) terminal_lost();
                 continue;
             }
             std::optional<int> key;
-            if (kind == KEY_CODE_YES) {
-                if (character == KEY_RESIZE) {
+            if (code >= KEY_MIN) {
+                characters_.reset();
+                if (code == KEY_RESIZE) {
                     repaint();
                     return key::resize;
                 }
-                key = key_of_code(static_cast<int>(character));
-            } else if (character == 27) {
-                key = escape();
-            } else {
-                key = key_of_character(character);
+                key = key_of_code(code);
+            } else if (const auto character = characters_.take(static_cast<std::uint8_t>(code))) {
+                key = *character == 27 ? escape() : key_of_character(*character);
             }
             // A key the user typed without seeing the screen does nothing.
             if (key && !too_small_) return *key;
         }
+    }
+
+    bool key_waiting() override {
+        timeout(0);
+        wint_t character = 0;
+        const int kind = get_wch(&character);
+        timeout(-1);
+        if (kind == ERR) return false;
+        if (kind == KEY_CODE_YES)
+            ungetch(static_cast<int>(character));
+        else
+            unget_wch(static_cast<wchar_t>(character));
+        return true;
     }
 
     void beep() override { ::beep(); }
@@ -471,18 +529,13 @@ class CursesTerminal : public Terminal {
         std::string following;
         timeout(0);
         while (following.size() < escape_read_limit) {
-            wint_t character = 0;
-            const int kind = get_wch(&character);
-            if (kind == ERR) break;
-            if (kind == KEY_CODE_YES) {
-                ungetch(static_cast<int>(character));
+            const int code = getch();
+            if (code == ERR) break;
+            if (code >= 0x80) {
+                ungetch(code);
                 break;
             }
-            if (character >= 0x80) {
-                unget_wch(static_cast<wchar_t>(character));
-                break;
-            }
-            following += static_cast<char>(character);
+            following += static_cast<char>(code);
         }
         timeout(-1);
         const EscapeReading reading = read_escape(following);
@@ -492,7 +545,6 @@ class CursesTerminal : public Terminal {
     }
 
     SCREEN* screen_;
-    SignalActions previous_actions_;
     int colours_ = 0;
     const char* cursor_style_ = nullptr;
     int ctrl_left_ = -1;
@@ -501,6 +553,7 @@ class CursesTerminal : public Terminal {
     std::optional<CursorShape> shown_shape_;
     bool suspended_ = false;
     bool too_small_ = false;  // the size message is shown instead of the screen
+    Utf8Reader characters_;
 };
 
 }  // namespace
@@ -512,18 +565,17 @@ std::unique_ptr<Terminal> open_terminal() {
     if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
 
     // Installed before curses starts, so that curses leaves these signals to us.
-    SignalActions previous{};
-    install_signal_handlers(previous);
+    install_signal_handlers();
     use_utf8_characters();
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        put_back_signal_handlers(previous);
+        put_back_signal_handlers();
         return nullptr;
     }
     prepare_reset();
     plan.active = 1;
     terminal_open = true;
-    return std::make_unique<CursesTerminal>(screen, previous);
+    return std::make_unique<CursesTerminal>(screen);
 }
 
 void restore_terminal() {

@@ -36,6 +36,8 @@ class Terminal {
     // saying so (size_message.h), and keys typed while it shows are dropped. When the terminal
     // goes away the program ends as on a hangup.
     virtual int read_key() = 0;
+    // Whether a key is waiting to be read; never waits.
+    virtual bool key_waiting() = 0;
     virtual void beep() = 0;
     // Hands the terminal to an outside program with the user's modes, and takes it back with
     // everything repainted. While it is away, show only keeps the image for resume.
@@ -44,8 +46,9 @@ class Terminal {
 };
 
 // Takes over the terminal on standard input and output. The user's terminal is put back as
-// it was when the object ends and on every other way out: exit, restore_terminal, and SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT or SIGABRT, which then end the program with their default action.
+// it was when the object ends and on every other way out: exit, restore_terminal, and every
+// signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGXFSZ), which then goes on to the action it had before.
 // Ctrl+C is an ordinary key, so the keyboard cannot stop the program halfway through writing
 // a record. Null when there is no terminal to take, or one is already open.
 std::unique_ptr<Terminal> open_terminal();
@@ -93,10 +96,35 @@ std::vector<CellRun> changed_runs(const ScreenImage* before, const ScreenImage& 
 // not have.
 std::optional<int> key_of_character(char32_t character);
 
+// Reads the characters of the terminal's UTF-8 bytes, one byte at a time. A byte that can
+// neither begin nor continue a character ends what was begun: the bytes taken so far are
+// dropped (a lone 0xFF, 0xC3 or 0xE2 among them) and the byte is read afresh, so a stray
+// byte, or the bytes of a Latin-1 terminal, never hold up the keys after it. Overlong forms,
+// surrogates and values beyond U+10FFFF are dropped too.
+class Utf8Reader {
+  public:
+    // The character the byte completes, if any.
+    std::optional<char32_t> take(std::uint8_t byte);
+    // Drops a character begun, when something else than a byte comes from the terminal.
+    void reset() { missing_ = 0; }
+
+  private:
+    std::optional<char32_t> begin(std::uint8_t byte);
+
+    char32_t partial_ = 0;
+    int missing_ = 0;  // continuation bytes still to come
+    // What the next continuation byte may be; the second byte of some leads is narrower.
+    std::uint8_t lowest_ = 0x80;
+    std::uint8_t highest_ = 0xBF;
+};
+
 // What an Esc and the bytes that came with it mean. The terminal's own key sequences are
 // decoded by curses; these are the ones a terminal description may lack (Ctrl+Left as
 // ESC [1;5D under TERM=screen), and Esc followed at once by 1, which is F1 for keyboards
 // without function keys. Anything else after an Esc is a key of its own.
+// The bytes taken after an Esc at most: more than any key sequence is long. Only bytes below
+// 0x80 belong to a sequence.
+constexpr std::size_t escape_read_limit = 16;
 struct EscapeReading {
     std::optional<int> key;  // none for a sequence the program has no key for
     std::size_t used = 0;    // bytes of `following` that belong to the Esc

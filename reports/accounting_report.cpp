@@ -133,16 +133,17 @@ MenuOutcome print_accounting_report(App& app) {
     }
     ReportChoice choice;
     ask_report_choice(app, choice);
-    if (choice.report.size() == 4 && starts_with_ignoring_case(choice.report, "NONE")) {
+    if (same_ignoring_case(choice.report, "NONE")) {
         return MenuOutcome::stay;
     }
     app.customers.current_number = 0;
     if (ascii_upper(choice.start_letter) == 'Y') choose_customer(app);
     app.popups.message_box("When you have finished aligning the paper in the printer", {});
     if (open_customer_file(app) != 0) return MenuOutcome::stay;
-    const AccountingRange range = starts_with_ignoring_case(choice.report, "ONE")
-                                      ? AccountingRange::one_customer
-                                      : AccountingRange::to_the_last;
+    const AccountingRange range =
+        same_ignoring_case(std::string_view(choice.report).substr(0, 3), "ONE")
+            ? AccountingRange::one_customer
+            : AccountingRange::to_the_last;
     const CustomerFileStatus status =
         print_history_ledgers(report_sources(app), app.customers.file, app.customers.current_number,
                               range, app.dates.two_digit_year, app.printer);

@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t longest_repeat = 126;
 constexpr std::size_t longest_picture = 80;
 constexpr int largest_position = 32767;
+// A conversion's width and precision: a form shows at most a screen of 80 x 25 characters.
+constexpr std::size_t widest_conversion = 2000;
 constexpr int end_of_string = -1;
 
 // Text read up to a closing bracket; a character after "@" is taken literally.
@@ -80,15 +82,22 @@ class Reader {
             ++pos_;
             return "%";
         }
+        // The width and the precision, each at most widest_conversion.
+        auto number = [&] {
+            std::size_t value = 0;
+            for (; at("0123456789"); ++pos_)
+                value = std::min(value * 10 + (string_[pos_] - '0'), widest_conversion + 1);
+            return value <= widest_conversion;
+        };
         while (at("-+ #0")) ++pos_;
-        while (at("0123456789")) ++pos_;
+        bool sound = number();
         if (at(".")) {
             ++pos_;
-            while (at("0123456789")) ++pos_;
+            sound = number() && sound;
         }
         std::string directive(string_.substr(start, pos_ - start));
         while (at("hlL")) ++pos_;
-        if (!at("diouxXcsfFeEgG")) {
+        if (!sound || !at("diouxXcsfFeEgG")) {
             fail(FormError::unknown_conversion);
             return {};
         }

@@ -17,4 +17,16 @@ int ScriptedKeys::next_key() {
     return key;
 }
 
+void ScriptedKeys::press_while_busy(int key, std::size_t polls) {
+    busy_keys_.insert(busy_keys_.end(), polls, std::nullopt);
+    busy_keys_.push_back(key);
+}
+
+std::optional<int> ScriptedKeys::key_if_typed() {
+    if (busy_keys_.empty()) return std::nullopt;
+    const std::optional<int> key = busy_keys_.front();
+    busy_keys_.pop_front();
+    return key;
+}
+
 }  // namespace varn

@@ -3,6 +3,7 @@
 // platform/key_codes.h.
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,6 +15,8 @@ class KeySource {
   public:
     virtual ~KeySource() = default;
     virtual int next_key() = 0;  // waits for a key
+    // A key typed while the program works, or none; never waits.
+    virtual std::optional<int> key_if_typed() { return std::nullopt; }
 };
 
 // Thrown when a test's script has no key left: a screen that waits for more keys than the test
@@ -34,8 +37,14 @@ class ScriptedKeys : public KeySource {
     int next_key() override;
     std::size_t remaining() const { return keys_.size(); }
 
+    // A key typed while the program works: the (polls + 1)-th look for one finds it, the
+    // looks before it find none.
+    void press_while_busy(int key, std::size_t polls = 0);
+    std::optional<int> key_if_typed() override;
+
   private:
     std::deque<int> keys_;
+    std::deque<std::optional<int>> busy_keys_;
 };
 
 }  // namespace varn

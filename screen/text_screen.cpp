@@ -77,6 +77,15 @@ int TextScreen::read_key() {
     }
 }
 
+std::optional<int> TextScreen::key_if_typed() {
+    if (!terminal_) return keys_->key_if_typed();
+    terminal_->show(image_);
+    if (!terminal_->key_waiting()) return std::nullopt;
+    const int key = terminal_->read_key();
+    if (key == key::resize) return std::nullopt;
+    return key;
+}
+
 void TextScreen::refresh() {
     if (terminal_) terminal_->show(image_);
 }

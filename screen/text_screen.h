@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ class TextScreen : public Console {
 
     // Keys: shows the screen on the terminal first, when there is one.
     int read_key();
+    // A key typed while the program works, or none: shows the screen, never waits.
+    std::optional<int> key_if_typed();
     void refresh();  // shows the screen now (a notice stays up while the program works)
     void beep();
     int beep_count() const { return beeps_; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "accounts/bills.h"
 #include "accounts/current_month.h"
 #include "accounts/history_view.h"
 #include "customers/customer_index.h"
@@ -72,7 +73,7 @@ MenuList build_menu_tree(App& app) {
     };
     MenuList print = {
         entry("Labels", narrow, "Print Mailing Lables", waiting),
-        entry("Bills", narrow, "Print Customer(s) Bills", waiting),
+        entry("Bills", narrow, "Print Customer(s) Bills", [&app] { return print_bills(app); }),
         entry("Maintainer report", narrow, "Maintainer/Customer report", waiting),
         entry("Accounting report", narrow, "Print Customer Ledgers",
               [&app] { return print_accounting_report(app); }),

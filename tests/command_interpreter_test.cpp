@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_names.h"
+#include "platform/dos_sort.h"
 #include "platform/file_services.h"
 #include "platform/key_codes.h"
 #include "platform/printer.h"
@@ -162,6 +163,27 @@ TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
         EXPECT_EQ(console.shown, (Lines{c.message}));
         EXPECT_EQ(read_host_file(this->c("OUT")), "old");
     }
+    EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
+}
+
+// A sort stopped by a kill left its temporary output and a run; the next sort of that output
+// takes both away.
+TEST_F(CommandInterpreterTest, SortRemovesWhatAStoppedSortLeft) {
+    write_host_file(c("IN"), "b\na\n");
+    write_host_file(c("indxsrtd.$$$"), "half a sort");
+    write_host_file(c("INDXSRTD.$3"), "a run");
+    EXPECT_TRUE(run("SORT <IN >INDXSRTD").ok());
+    EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "INDXSRTD"}));
+    EXPECT_EQ(read_host_file(c("INDXSRTD")), "a\nb\n");
+}
+
+// A line longer than all the memory SORT takes is a message, and the output stays as it was.
+TEST_F(CommandInterpreterTest, SortOfALineTooLongToHoldIsAMessage) {
+    write_host_file(c("IN"), std::string(SortLimits{}.memory + 1, 'x') + "\n");
+    write_host_file(c("OUT"), "old");
+    EXPECT_FALSE(run("SORT <IN >OUT").ok());
+    EXPECT_EQ(console.shown, (Lines{"Insufficient memory"}));
+    EXPECT_EQ(read_host_file(c("OUT")), "old");
     EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
 }
 

@@ -1,11 +1,14 @@
 #include "platform/dos_names.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/file_services.h"
 #include "tests/temp_folder.h"
 
 namespace varn {
@@ -13,6 +16,13 @@ namespace {
 
 using testing::TempFolder;
 namespace fs = std::filesystem;
+
+// A modification time of its own for a folder, as a change in another tick of the clock gives:
+// changes made within one tick leave the time as it was.
+void set_folder_time(const std::string& folder, time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
 
 class DosNamesTest : public ::testing::Test {
   protected:
@@ -82,12 +92,105 @@ TEST_F(DosNamesTest, ExistingComponentsAreFoundInAnyCase) {
     EXPECT_EQ(names.host_path("C:\\NONE\\SUB"), start / "NONE/SUB");
 }
 
-TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTaken) {
+// Whatever the spelling, exact or not, the smallest in byte order of the names that exist.
+TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTakenForEverySpelling) {
+    fs::create_directories(start / "data");
+    fs::create_directories(start / "DATA");
     testing::write_host_file(start / "abc", "");
     testing::write_host_file(start / "ABC", "");
+    testing::write_host_file(start / "aBc", "");
+    testing::write_host_file(start / "data/X", "");
     const DosNames names = DosNames::from_environment(start.path());
-    EXPECT_EQ(names.host_path("abc"), start / "abc");
-    EXPECT_EQ(names.host_path("Abc"), start / "ABC");
+    for (const char* spelling : {"abc", "ABC", "aBc", "Abc"})
+        EXPECT_EQ(names.host_path(spelling), start / "ABC") << spelling;
+    EXPECT_EQ(names.host_path("data\\x"), start / "DATA/x");
+}
+
+// Only ASCII letters have cases; other bytes are the same in every spelling.
+TEST_F(DosNamesTest, OtherBytesThanLettersAreKeptAsTheyAre) {
+    testing::write_host_file(start / "m\xc3\xa9nu_[1]", "");
+    testing::write_host_file(start / "M\xc3\xa9nu_[1]", "");
+    testing::write_host_file(start / "M\xc3\x89NU_{1}", "");
+    const DosNames names = DosNames::from_environment(start.path());
+    for (const char* spelling : {"M\xc3\xa9NU_[1]", "m\xc3\xa9nu_[1]", "M\xc3\xa9nu_[1]"})
+        EXPECT_EQ(names.host_path(spelling), start / "M\xc3\xa9nu_[1]") << spelling;
+    EXPECT_EQ(names.host_path("m\xc3\xa9nu_{1}"), start / "m\xc3\xa9nu_{1}");
+    EXPECT_EQ(names.host_path("m\xc3\x89nu_{1}"), start / "M\xc3\x89NU_{1}");
+}
+
+// Folder listings are kept between lookups: what the program does through its file services is
+// seen by the next lookup at once, though the folder's time may not have moved.
+TEST_F(DosNamesTest, ChangesThroughTheFileServicesAreSeenAtOnce) {
+    testing::write_host_file(start / "abc", "");
+    testing::write_host_file(start / "aBc", "");
+    set_folder_time(start.path(), 1000);
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    EXPECT_EQ(names.host_path("NEW.DAT"), start / "NEW.DAT");
+    EXPECT_EQ(names.host_path("ABC"), start / "aBc");
+
+    ASSERT_NE(files->open("new.dat", OpenMode::create), nullptr);
+    EXPECT_EQ(names.host_path("NEW.DAT"), start / "new.dat");
+    ASSERT_EQ(files->remove("Abc"), 0);
+    EXPECT_EQ(testing::host_names(start.path()), (std::vector<std::string>{"abc", "new.dat"}));
+    EXPECT_EQ(names.host_path("ABC"), start / "abc");
+    ASSERT_EQ(files->rename("NEW.DAT", "Moved.Dat"), 0);
+    EXPECT_EQ(names.host_path("new.dat"), start / "new.dat");
+    EXPECT_EQ(names.host_path("MOVED.DAT"), start / "Moved.Dat");
+    ASSERT_EQ(files->make_directory("sub"), 0);
+    EXPECT_EQ(names.host_path("SUB\\X"), start / "sub/X");
+    ASSERT_EQ(files->remove("MOVED.DAT"), 0);
+    EXPECT_EQ(names.host_path("moved.dat"), start / "moved.dat");
+}
+
+TEST_F(DosNamesTest, ChangesFromOutsideAreSeen) {
+    fs::create_directories(start / "data");
+    set_folder_time(start / "data", 1000);
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "data/INDXSRTD");
+
+    testing::write_host_file(start / "data/IndxSrtd", "");
+    EXPECT_EQ(names.host_path("DATA\\indxsrtd"), start / "data/IndxSrtd");
+
+    // After a change of the program's own, a command run outside in a later tick.
+    ASSERT_EQ(replace_file(*files, "DATA\\Customer.Dat", ""), 0);
+    fs::remove(start / "data/IndxSrtd");
+    testing::write_host_file(start / "data/indxsrtd", "");
+    set_folder_time(start / "data", 2000);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "data/indxsrtd");
+    EXPECT_EQ(names.host_path("DATA\\CUSTOMER.DAT"), start / "data/Customer.Dat");
+
+    // Another folder put in its place, with the same time.
+    fs::rename(start / "data", start / "old");
+    fs::create_directories(start / "data");
+    testing::write_host_file(start / "data/customer.dat", "");
+    set_folder_time(start / "data", 2000);
+    EXPECT_EQ(names.host_path("DATA\\CUSTOMER.DAT"), start / "data/customer.dat");
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "data/INDXSRTD");
+
+    // Then a change of the program's own to a name found without reading the folder.
+    testing::write_host_file(start / "data/NOTE", "");
+    testing::write_host_file(start / "data/note.txt", "");
+    set_folder_time(start / "data", 3000);
+    ASSERT_EQ(files->remove("DATA\\NOTE"), 0);
+    EXPECT_EQ(names.host_path("DATA\\NOTE.TXT"), start / "data/note.txt");
+}
+
+// The sort writes one spelling of INDXSRTD and the letter search reads another: with both
+// files present, both reach the same one, which keeps what was written last.
+TEST_F(DosNamesTest, ReadingAndWritingOneNameReachOneFileWhenTwoCasesExist) {
+    testing::write_host_file(start / "INDXSRTD", "old upper");
+    testing::write_host_file(start / "indxsrtd", "old lower");
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    ASSERT_EQ(replace_file(*files, "indxsrtd", "sorted"), 0);
+    std::string read;
+    ASSERT_EQ(read_file(*files, "INDXSRTD", read), FileStatus::ok);
+    EXPECT_EQ(read, "sorted");
+    ASSERT_EQ(read_file(*files, "IndxSrtd", read), FileStatus::ok);
+    EXPECT_EQ(read, "sorted");
+    EXPECT_EQ(testing::read_host_file(start / "indxsrtd"), "old lower");
 }
 
 TEST_F(DosNamesTest, ChangeDirectory) {

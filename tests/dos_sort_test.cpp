@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_names.h"
+#include "platform/faulty_file_services.h"
+#include "platform/file_services.h"
+#include "tests/temp_folder.h"
+
 namespace varn {
 namespace {
 
@@ -143,6 +148,91 @@ TEST(DosSortTest, ManyLinesComeOutAsFromOneSort) {
         SCOPED_TRACE(longest);
         EXPECT_EQ(sorted(text, 2), reference_sort(text, 2));
     }
+}
+
+// A file sort over a folder of its own, its input in IN and its runs named after OUT.
+class FileSortTest : public ::testing::Test {
+  protected:
+    SortResult sort(FileServices& through, const std::string& text, std::size_t column,
+                    const SortLimits& limits, std::string& result) {
+        testing::write_host_file(folder / "IN", text);
+        const auto input = files->open("IN", OpenMode::read);
+        if (input == nullptr) return SortResult::unreadable;
+        result.clear();
+        return sort_file(through, *input, column, "OUT", limits,
+                         [&result](std::string_view piece) { result += piece; });
+    }
+
+    testing::TempFolder folder;
+    DosNames names{folder.path(), {{'C', folder.path()}}};
+    std::unique_ptr<FileServices> files = make_host_file_services(names);
+};
+
+// Inputs many times the memory, sorted into runs and merged in several rounds, come out as
+// from one stable sort, and leave no run behind.
+TEST_F(FileSortTest, AnInputLargerThanTheMemoryComesOutAsFromOneSort) {
+    std::mt19937 random(1995);
+    const SortLimits limits{4096, 3};
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = random_lines(random, 2000 + round * 200, 40);
+        ASSERT_GT(text.size(), 8 * limits.memory);
+        const std::size_t column = 1 + random() % 4;
+        SCOPED_TRACE(round);
+        std::string result;
+        ASSERT_EQ(sort(*files, text, column, limits, result), SortResult::sorted);
+        ASSERT_EQ(result, reference_sort(text, column));
+        EXPECT_EQ(testing::host_names(folder.path()), std::vector<std::string>{"IN"});
+    }
+}
+
+// Short lines cost more to sort than their bytes: the per-line memory counts too.
+TEST_F(FileSortTest, ManyShortLinesAreSortedInRunsToo) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += std::to_string(i * 7919 % 5000) + "\n";
+    std::string result;
+    ASSERT_EQ(sort(*files, text, 1, SortLimits{2048, 4}, result), SortResult::sorted);
+    EXPECT_EQ(result, reference_sort(text, 1));
+}
+
+TEST_F(FileSortTest, RunsOfAStoppedSortAreRemovedAndOtherNamesKept) {
+    for (const char* name : {"OUT.$0", "out.$17", "OUT.$$$", "OUT.$X1", "OUTX.$1"})
+        testing::write_host_file(folder / name, "stale\n");
+    std::string result;
+    ASSERT_EQ(sort(*files, "b\na\n", 1, SortLimits{}, result), SortResult::sorted);
+    ASSERT_EQ(sort(*files, std::string(100, 'x') + "\nb\na\n", 1, SortLimits{160, 2}, result),
+              SortResult::sorted);
+    EXPECT_EQ(result, "a\nb\n" + std::string(100, 'x') + "\n");
+    EXPECT_EQ(testing::host_names(folder.path()),
+              (std::vector<std::string>{"IN", "OUT.$$$", "OUT.$X1", "OUTX.$1"}));
+}
+
+// Whichever operation of the sort fails, it is sorted right or fails as a result: a run
+// that cannot be written is no_disk_space, one that cannot be read back unreadable. What a
+// failed removal leaves goes with the next sort.
+TEST_F(FileSortTest, FailuresAreResults) {
+    std::string result;
+    EXPECT_EQ(sort(*files, std::string(5000, 'x') + "\n", 1, SortLimits{4096, 2}, result),
+              SortResult::no_memory);
+    std::mt19937 random(7);
+    const std::string text = random_lines(random, 400, 20);
+    const std::string expected = reference_sort(text, 1);
+    int full = 0;
+    for (long step = 1;; ++step) {
+        FaultyFileServices faulty(*files);
+        faulty.fail_at(step, Fault::no_space);
+        const SortResult outcome = sort(faulty, text, 1, SortLimits{1024, 3}, result);
+        SCOPED_TRACE(step);
+        if (outcome == SortResult::sorted) {
+            EXPECT_EQ(result, expected);
+        } else {
+            EXPECT_TRUE(outcome == SortResult::no_disk_space || outcome == SortResult::unreadable);
+            full += outcome == SortResult::no_disk_space;
+        }
+        if (faulty.operations() < step) break;
+        ASSERT_EQ(sort(*files, "b\n", 1, SortLimits{1024, 3}, result), SortResult::sorted);
+        EXPECT_EQ(testing::host_names(folder.path()), std::vector<std::string>{"IN"});
+    }
+    EXPECT_GT(full, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,24 @@ TEST_F(FileServicesTest, AFullDiskIsNoSpace) {
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->write("x", 1), -1);
     EXPECT_EQ(full->status(), FileStatus::no_space);
+}
+
+// SIGXFSZ would end the test; the write fails instead, after the bytes below the limit.
+TEST_F(FileServicesTest, AWriteBeyondTheFileSizeLimitIsNoSpace) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto file = files->open("BIG.DAT", OpenMode::create);
+    const std::string bytes(1500, 'x');
+    const long written = file ? file->write(bytes.data(), bytes.size()) : 0;
+    const FileStatus status = file ? file->status() : FileStatus::ok;
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(status, FileStatus::no_space);
+    EXPECT_EQ(fs::file_size(start / "BIG.DAT"), 1000u);
 }
 
 TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {

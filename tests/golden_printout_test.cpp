@@ -1,5 +1,3 @@
-#include "tests/printout.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/printout.h"
 #include "tests/temp_folder.h"
 
 namespace varn::testing {

@@ -126,8 +126,8 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
 }
 
 TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Bills, Labels, End of month update, Delete history accounts.
-    const std::vector<std::vector<int>> routes = {{'P', 'B'}, {'P', 'L'}, {'M', 'E'}, {'S', 'D'}};
+    // Labels, End of month update, Delete history accounts.
+    const std::vector<std::vector<int>> routes = {{'P', 'L'}, {'M', 'E'}, {'S', 'D'}};
     for (const auto& route : routes) {
         TreeRun r;
         for (int key : route) r.t.keys.press(key);

@@ -110,6 +110,62 @@ TEST(KeyOfCharacter, ControlsAndCharactersBeyondAscii) {
     }
 }
 
+std::u32string characters_of(std::string_view bytes) {
+    Utf8Reader reader;
+    std::u32string characters;
+    for (const char byte : bytes) {
+        if (const auto character = reader.take(static_cast<std::uint8_t>(byte)))
+            characters += *character;
+    }
+    return characters;
+}
+
+TEST(Utf8Reader, StrayBytesAreDroppedAndTheNextKeyComesAtOnce) {
+    const struct {
+        std::string_view bytes;
+        std::u32string characters;
+    } cases[] = {
+        {"ab", U"ab"},
+        {"\xC3\xA9\xE2\x96\x91\xF0\x9F\x98\x80", U"\u00E9\u2591\U0001F600"},
+        {"\xFF"
+         "abc",
+         U"abc"},
+        {"\xC3"
+         "abc",
+         U"abc"},  // a lead without its continuation
+        {"\xE2\x96"
+         "a",
+         U"a"},                 // cut short after two of three bytes
+        {"\xC3\x1B", U"\x1B"},  // Esc after a lone lead is still Esc
+        {"\xE9t\xE9", U"t"},    // Latin-1 letters: dropped, the ASCII between kept
+        {"\x80\xBF"
+         "a",
+         U"a"},                     // continuation bytes without a lead
+        {"\xC0\x80\xC1\xBF", U""},  // overlong two-byte forms
+        {"\xE0\x80\x80"
+         "a",
+         U"a"},  // overlong three-byte form
+        {"\xED\xA0\x80"
+         "a",
+         U"a"},  // a surrogate
+        {"\xF4\x90\x80\x80\xF5\x80"
+         "a",
+         U"a"},                       // beyond U+10FFFF
+        {"\xC3\xC3\xA9", U"\u00E9"},  // a lead after a lead begins afresh
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(characters_of(c.bytes), c.characters) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(Utf8Reader, ResetDropsACharacterBegun) {
+    Utf8Reader reader;
+    EXPECT_EQ(reader.take(0xC3), std::nullopt);
+    reader.reset();
+    EXPECT_EQ(reader.take(0xA9), std::nullopt);
+    EXPECT_EQ(reader.take('a'), U'a');
+}
+
 TEST(ReadEscape, WhatComesWithAnEsc) {
     const struct {
         std::string_view following;

@@ -20,6 +20,7 @@ class RecordingTerminal : public Terminal {
         keys.erase(keys.begin());
         return key;
     }
+    bool key_waiting() override { return !keys.empty(); }
     void beep() override { ++beeps; }
     void suspend() override { ++suspends; }
     void resume() override {}
@@ -85,6 +86,25 @@ TEST(TextScreenTest, TerminalSeesTheScreenBeforeEachKey) {
     EXPECT_EQ(terminal.beeps, 1);
     EXPECT_EQ(screen.beep_count(), 1);
     EXPECT_TRUE(screen.monochrome());
+}
+
+TEST(TextScreenTest, AKeyTypedWhileBusyIsTakenWithoutWaiting) {
+    RecordingTerminal terminal;
+    TextScreen screen(terminal);
+    screen.put(0, 0, 'P', 0x07);
+    EXPECT_EQ(screen.key_if_typed(), std::nullopt);
+    ASSERT_EQ(terminal.shown.size(), 1u);  // the progress is seen even when no key comes
+    terminal.keys = {key::esc};
+    EXPECT_EQ(screen.key_if_typed(), key::esc);
+
+    ScriptedKeys keys{'a'};
+    keys.press_while_busy(key::esc, 2);
+    TextScreen headless(keys);
+    EXPECT_EQ(headless.key_if_typed(), std::nullopt);
+    EXPECT_EQ(headless.key_if_typed(), std::nullopt);
+    EXPECT_EQ(headless.key_if_typed(), key::esc);
+    EXPECT_EQ(headless.key_if_typed(), std::nullopt);
+    EXPECT_EQ(headless.read_key(), 'a');  // the keys the program waits for are others
 }
 
 TEST(TextScreenTest, FatalErrorHookRunsFirstThenTheProgramEnds) {

@@ -5,6 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
+PROGRAM="$BUILD_DIR/varnbill"
 DATA="$WORK/\$\$DATA"
 EXPECTED="$WORK/expected"
 mkdir "$EXPECTED"
@@ -50,10 +51,6 @@ index_line() {
 # The one file of that name, in whatever case it exists.
 in_any_case() { find "$1" -maxdepth 1 -iname "$2" -type f | head -n 1; }
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
 # Yes to the question on the screen, or No.
 answer() {
     wait_for "$1"
@@ -62,7 +59,7 @@ answer() {
 }
 
 # The first run writes the sample configuration; start-up makes the data directory.
-first_run "$DATE"
+first_run "$DATE" "$PROGRAM"
 [ -f "$DATA/CUSTOMER.DAT" ] || fail "start-up made no CUSTOMER.DAT"
 [ ! -s "$DATA/CUSTOMER.DAT" ] || fail "CUSTOMER.DAT of a new installation is not empty"
 

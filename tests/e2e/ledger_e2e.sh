@@ -5,6 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
+PROGRAM="$BUILD_DIR/varnbill"
 DATA="$WORK/\$\$DATA"
 EXPECTED="$WORK/expected"
 mkdir "$EXPECTED"
@@ -17,12 +18,8 @@ shows() {
     screen_text | grep -q -- "$1" || fail "$2 is not shown"
 }
 
-same_bytes() {
-    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
-}
-
 # The first run writes the sample configuration; one customer is added.
-first_run "$DATE"
+first_run "$DATE" "$PROGRAM"
 add_smith_pool_care
 
 # This year's history holds 25.00, last year's a carried-forward balance and two entries.

@@ -11,14 +11,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK under faketime at DATE
-# ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. faketime preloads its
-# library, so a sanitizer build must not insist on coming first.
+# start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK with libfaketime's clock
+# starting at DATE ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. The
+# library is preloaded without the faketime wrapper, whose semaphore outlives it when tmux
+# ends it and fails a later wrapper given the same pid. A sanitizer build must then not
+# insist on coming first.
 start_program() {
     date_text=$1
     shift
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
-        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 faketime '$date_text' $*; echo \$? > .status; sleep 600"
+        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='/usr/\$LIB/faketime/libfaketime.so.1' FAKETIME='@$date_text' $*; echo \$? > .status; sleep 600"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
@@ -64,10 +66,51 @@ wait_exit() {
     fail "program did not end"
 }
 
-# first_run DATE: the billing program's first run in $WORK, the customizer's sample values
-# kept; it waits for the main menu.
+# le32 N: the four little-endian bytes of a signed 32-bit number.
+le32() {
+    n=$1
+    [ "$n" -lt 0 ] && n=$((n + 4294967296))
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $(((n >> shift) & 255)))"
+    done
+}
+
+# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
+text() {
+    printf '%s' "$1"
+    head -c $(($2 + 1 - ${#1})) /dev/zero
+}
+
+# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
+entry() {
+    printf '\0'
+    text "$1" 8
+    text "$2" 35
+    le32 "$3"
+    le32 "$4"
+    le32 "$5"
+    text "$6" 1
+    printf '\064\022'
+}
+
+# same_bytes FILE EXPECTED WHAT: the two files hold the same bytes, or WHAT differs.
+same_bytes() {
+    cmp "$1" "$2" >/dev/null 2>&1 || fail "$3 differs: $(cmp "$1" "$2" 2>&1)"
+}
+
+# wait_file FILE: waits up to 5 s until FILE is there and not empty.
+wait_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1"
+}
+
+# first_run DATE PROGRAM [ARGS...]: start_program in a new folder, where the customizer comes
+# first; its sample configuration is kept, and the main menu is up.
 first_run() {
-    start_program "$1" "$BUILD_DIR/varnbill"
+    start_program "$@"
     wait_for "Program to Initialize Various Program Data Fields"
     send Escape
     wait_for "Business Name:"
@@ -99,31 +142,4 @@ leave_program() {
     send Enter
     status=$(wait_exit)
     [ "$status" = 0 ] || fail "normal end gave exit status $status"
-}
-
-# le32 N: the four little-endian bytes of a signed 32-bit number.
-le32() {
-    n=$1
-    [ "$n" -lt 0 ] && n=$((n + 4294967296))
-    for shift in 0 8 16 24; do
-        printf "\\$(printf %03o $(((n >> shift) & 255)))"
-    done
-}
-
-# text TEXT WIDTH: a text field, NUL-terminated and zero-filled to WIDTH + 1 bytes.
-text() {
-    printf '%s' "$1"
-    head -c $(($2 + 1 - ${#1})) /dev/zero
-}
-
-# entry DATE DESCRIPTION BILLED PAID DUE FLAG: the 62 bytes of an account entry.
-entry() {
-    printf '\0'
-    text "$1" 8
-    text "$2" 35
-    le32 "$3"
-    le32 "$4"
-    le32 "$5"
-    text "$6" 1
-    printf '\064\022'
 }

@@ -12,7 +12,7 @@ printed() {
     grep -aqF -- "$2" "$JOBS/$1" || fail "$3 is not in $1"
 }
 
-first_run "$DATE"
+first_run "$DATE" "$BUILD_DIR/varnbill"
 add_smith_pool_care
 
 {

@@ -1,7 +1,8 @@
 # The real terminal in tmux at 80 x 25 under TERM=screen-256color, as tmux sets it: colours,
 # Esc then 1 as F1, a smaller window told and given no keys, a larger window, the cursor shown
-# again after a resize hid it, an outside program given the user's terminal and the screen repainted after it, the
-# user's modes back after a signal, and monochrome under NO_COLOR.
+# again after a resize hid it, stray bytes that are no UTF-8, an outside program given the
+# user's terminal and the screen repainted after it, the user's modes back after a signal, and
+# monochrome under NO_COLOR.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -48,6 +49,13 @@ esac
 resize 80 25
 wait_pane '#{cursor_flag} #{cursor_x},#{cursor_y}' "1 23,4"
 
+# Bytes that are no UTF-8 (a stray 0xFF, a lone lead byte) hold up no key after them.
+tmux -L "$SOCKET" send-keys -t e2e -H ff
+send "Zed"
+tmux -L "$SOCKET" send-keys -t e2e -H c3
+send "ra "
+wait_for "Business Name: Zedra Brackenfold Pool"
+
 # Esc then 1 at once is F1: help for the main menu's first entry.
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
@@ -89,10 +97,7 @@ wait_for "MAIN MENU (PF1 HELP)."
 
 # SIGTERM ends the program with the terminal as it was.
 kill -TERM "$(cat "$WORK/program.pid")"
-for _ in $(seq 50); do
-    [ -s "$WORK/modes.txt" ] && break
-    sleep 0.1
-done
+wait_file "$WORK/modes.txt"
 [ "$(cat "$WORK/program.status")" = 143 ] || fail "SIGTERM gave $(cat "$WORK/program.status")"
 cooked "$WORK/modes.txt" || fail "modes not put back after SIGTERM"
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the program's screen after SIGTERM"

@@ -1,0 +1,204 @@
+// A bills run (ALL) over a data folder of 10,000 and of 100,000 customers, each with a current
+// account file of three entries and a history file, the printer a file: beside it, in the same
+// run, the bare-I/O floor of the same work (the same opens, reads, appends and printer writes,
+// without forming a bill). The peak resident size is reported after each, so a run over ten
+// times the customers shows whether memory grows with them.
+//
+// The folder is made in VARN_BENCH_FOLDER when set: a disk that syncs slowly makes both sides
+// slower alike, since each bill flushes INVOCNUM.DAT and its posted charge.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/account_entry.h"
+#include "accounts/bills.h"
+#include "accounts/invoice_number.h"
+#include "accounts/ledger_files.h"
+#include "bench/bench_app.h"
+#include "customers/customer_record.h"
+#include "platform/printer.h"
+#include "shell/app.h"
+#include "shell/configuration.h"
+#include "shell/customizer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace varn;
+
+constexpr const char* data_path = "C:\\$$DATA\\";
+
+void append_entries_to(std::ofstream& out, const std::vector<AccountEntry>& entries) {
+    for (const AccountEntry& entry : entries) {
+        const AccountEntryImage image = encode_entry(entry);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
+    }
+}
+
+double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::unique_ptr<Printer> printer_file(const std::string& folder) {
+    setenv("VARN_PRINTER", (folder + "/printer.prn").c_str(), 1);
+    return make_printer_from_environment(folder);
+}
+
+// CUSTOMER.DAT of count active customers at 45.00 a month, each with a history file holding a
+// balance and a current account file of a charge, its tax and a payment; the billing program's
+// context over the bench's services, its commands recorded and not run (the backup is no part
+// of the measure), and the printer a file in the folder.
+struct Fixture : bench::BenchApp {
+    explicit Fixture(int count) : customers(count) {
+        CustomerRecord record = cleared_customer();
+        record.name = "Smith Pool Care";
+        record.active = "Y";
+        record.street1 = "12 Elm Street";
+        record.city = "Springfield";
+        record.state = "IL";
+        record.zip = "62704";
+        record.monthly_charge = 4500;
+        trim_customer_fields(record);
+        const CustomerImage image = encode_customer(record);
+        std::ofstream customer_file(data_folder + "/CUSTOMER.DAT", std::ios::binary);
+        for (int n = 0; n < count; ++n) {
+            customer_file.write(reinterpret_cast<const char*>(image.data()),
+                                static_cast<long>(image.size()));
+            const std::string digits = current_account_file_name("", n).substr(0, 6);
+            std::ofstream history(data_folder + "/93" + digits + ".HIS", std::ios::binary);
+            append_entries_to(
+                history,
+                {{.date = "02/01/93", .description = "Service", .billed = 2500, .due = 2500}});
+            std::ofstream current(data_folder + "/" + digits + ".CUR", std::ios::binary);
+            append_entries_to(
+                current,
+                {{.date = "03/01/93",
+                  .description = "Extra chemicals",
+                  .billed = 2000,
+                  .due = 4500,
+                  .tax_flag = "Y"},
+                 {.date = "03/01/93", .description = "Tax charged", .billed = 120, .due = 4620},
+                 {.date = "03/10/93", .description = "Payment", .paid = 2500, .due = 2120}});
+        }
+        customer_file.close();
+        // Where a run of an earlier month left it: every name the run opens is there.
+        const InvoiceNumberImage last = encode_invoice_number(invoice_number_record(12345));
+        bench::write_bench_file(
+            data_folder + "/INVOCNUM.DAT",
+            std::string_view(reinterpret_cast<const char*>(last.data()), last.size()));
+        billing.configuration = sample_configuration();
+        billing.configuration.data_path = data_path;
+        billing.configuration_texts = build_configuration_texts(billing.configuration);
+        billing.dates = date_parts(clock);
+        billing.history_year = "93";
+    }
+
+    // Bytes printed so far and the size of the last customer's current account file.
+    std::uintmax_t printed() const { return fs::file_size(folder + "/printer.prn"); }
+    std::uintmax_t last_current_size() const {
+        return fs::file_size(data_folder + "/" +
+                             current_account_file_name("", customers - 1).substr(0, 10));
+    }
+
+    int customers;
+    std::unique_ptr<Printer> file_printer = printer_file(folder);
+    RecordingCommandRunner recorded;
+    App billing{.names = names,
+                .files = *files,
+                .commands = recorded,
+                .printer = *file_printer,
+                .clock = clock,
+                .screen = screen,
+                .popups = popups};
+};
+
+// The answers of a run: the two backup notices, no message, the options as they are (ALL),
+// the paper aligned, the closing message.
+void press_run_keys(ScriptedKeys& keys) {
+    keys.press({'x', 'x', key::esc, key::esc, key::esc, key::esc});
+}
+
+void bills_run(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        press_run_keys(f.keys);
+        print_bills(f.billing);
+    }
+    // Every customer billed and the charge posted, as four entries in the last file show.
+    if (f.last_current_size() != 4 * account_entry_size) state.SkipWithError("not posted");
+    if (f.printed() < static_cast<std::uintmax_t>(f.customers) * 700)
+        state.SkipWithError("not printed");
+    state.counters["bill_bytes"] = static_cast<double>(f.printed()) / f.customers;
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
+// Per customer: the record read, the history file and the current account file read whole,
+// INVOCNUM.DAT read and written back with a flush, one entry appended with a flush, and one
+// bill's bytes written to the printer.
+void bare_io_floor(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    FileServices& files = *f.files;
+    const std::string bill(762, 'x');  // as long as a bill of the run (bill_bytes)
+    const AccountEntryImage posted =
+        encode_entry({.date = "03/15/93", .description = "Monthly Pool Care for MAR"});
+    std::vector<char> buffer(4096);
+    const auto read_whole = [&](const std::string& name) {
+        std::unique_ptr<File> file = files.open(name, OpenMode::read);
+        if (!file) return;
+        while (file->read(buffer.data(), buffer.size()) > 0) {
+        }
+        file->close();
+    };
+    for (auto _ : state) {
+        std::unique_ptr<File> customers =
+            files.open(data_path + std::string("CUSTOMER.DAT"), OpenMode::read_write);
+        for (int n = 0; n < f.customers; ++n) {
+            customers->seek(static_cast<long>(n) * customer_record_size, Whence::start);
+            customers->read(buffer.data(), customer_record_size);
+            read_whole(history_account_file_name(data_path, "93", n));
+            const std::string current = current_account_file_name(data_path, n);
+            read_whole(current);
+            std::unique_ptr<File> invoice =
+                files.open(data_path + std::string("INVOCNUM.DAT"), OpenMode::write_keep);
+            invoice->read(buffer.data(), 12);
+            invoice->seek(0, Whence::start);
+            invoice->write(buffer.data(), 12);
+            invoice->flush();
+            invoice->close();
+            std::unique_ptr<File> append = files.open(current, OpenMode::append);
+            append->size();
+            append->write(posted.data(), posted.size());
+            append->flush();
+            append->close();
+            f.file_printer->write(bill);
+        }
+        customers->close();
+        f.file_printer->end_job();
+    }
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
+// Smaller first, so the peak after the larger run shows any growth.
+BENCHMARK(bills_run)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(bare_io_floor)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

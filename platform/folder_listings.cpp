@@ -1,0 +1,111 @@
+#include "platform/folder_listings.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/dos_names.h"
+
+namespace varn {
+namespace {
+
+// Enough for the data folder, the program's folder and a few more; a listing of the data folder
+// of a large business holds hundreds of thousands of names.
+constexpr std::size_t max_listings = 4;
+
+const char* host_folder(const std::string& folder) {
+    return folder.empty() ? "." : folder.c_str();
+}
+
+}  // namespace
+
+bool FolderListings::Stamp::operator==(const Stamp& other) const {
+    return device == other.device && inode == other.inode &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::size_t FolderListings::FoldedHash::operator()(std::string_view name) const {
+    return std::hash<std::string>{}(upper_case(name));
+}
+
+bool FolderListings::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return same_text(a, b);
+}
+
+std::string FolderListings::find(const std::string& folder, const std::string& name) {
+    const Listing* listing = current(folder);
+    if (listing == nullptr) return {};
+    const auto [first, last] = listing->names.equal_range(name);
+    const auto smallest = std::min_element(first, last);
+    return smallest == last ? std::string() : *smallest;
+}
+
+void FolderListings::check(const std::string& folder) {
+    const Listing* listing = cached(folder);
+    if (listing != nullptr && stamp_of(folder) != listing->stamp) drop(listing);
+}
+
+void FolderListings::note_change(const std::string& folder, const std::string& name) {
+    Listing* listing = cached(folder);
+    if (listing == nullptr) return;
+    const std::optional<Stamp> stamp = stamp_of(folder);
+    if (!stamp || stamp->device != listing->stamp.device || stamp->inode != listing->stamp.inode) {
+        drop(listing);
+        return;
+    }
+    const auto [first, last] = listing->names.equal_range(name);
+    const auto same = std::find(first, last, name);
+    struct stat info {};
+    const bool present = ::lstat((folder.empty() ? name : folder + "/" + name).c_str(), &info) == 0;
+    if (present && same == last) listing->names.insert(name);
+    if (!present && same != last) listing->names.erase(same);
+    listing->stamp = *stamp;
+}
+
+std::optional<FolderListings::Stamp> FolderListings::stamp_of(const std::string& folder) {
+    struct stat info {};
+    if (::stat(host_folder(folder), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return Stamp{info.st_dev, info.st_ino, info.st_mtim};
+}
+
+FolderListings::Listing* FolderListings::cached(const std::string& folder) {
+    const auto found =
+        std::find_if(listings_.begin(), listings_.end(),
+                     [&](const Listing& listing) { return listing.folder == folder; });
+    return found == listings_.end() ? nullptr : &*found;
+}
+
+FolderListings::Listing* FolderListings::current(const std::string& folder) {
+    Listing* listing = cached(folder);
+    // The time is taken before the names, so that a change while they are read is seen next.
+    const std::optional<Stamp> stamp = stamp_of(folder);
+    if (stamp && listing != nullptr && listing->stamp == *stamp) {
+        listing->last_use = ++uses_;
+        return listing;
+    }
+    DIR* dir = stamp ? ::opendir(host_folder(folder)) : nullptr;
+    if (dir == nullptr) {
+        drop(listing);
+        return nullptr;
+    }
+    Listing fresh{.folder = folder, .stamp = *stamp, .names = {}, .last_use = ++uses_};
+    while (const dirent* entry = ::readdir(dir)) fresh.names.insert(entry->d_name);
+    ::closedir(dir);
+    if (listing == nullptr && listings_.size() == max_listings) {
+        listing = &*std::min_element(
+            listings_.begin(), listings_.end(),
+            [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; });
+    }
+    if (listing == nullptr) return &listings_.emplace_back(std::move(fresh));
+    *listing = std::move(fresh);
+    return listing;
+}
+
+void FolderListings::drop(const Listing* listing) {
+    if (listing == nullptr) return;
+    listings_.erase(listings_.begin() + (listing - listings_.data()));
+}
+
+}  // namespace varn

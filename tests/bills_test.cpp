@@ -1,0 +1,378 @@
+// Bill printing: the printed bytes against golden printouts, the monthly charge posted once,
+// the invoice numbers, and what a failure on the way leaves behind.
+#include "accounts/bills.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/bill_printout.h"
+#include "accounts/bill_settings.h"
+#include "accounts/invoice_number.h"
+#include "tests/fault_steps.h"
+#include "tests/ledger_fixture.h"
+#include "tests/printout.h"
+
+namespace varn {
+namespace {
+
+using testing::customer;
+using testing::entry;
+using testing::expect_printout;
+using testing::file_of;
+using testing::LedgerTestApp;
+using testing::read_host_file;
+using testing::write_host_file;
+
+// The operator's answers, in the order the run asks.
+struct RunAnswers {
+    std::vector<std::string> message{};  // a message typed, line by line, when not empty
+    std::string bills{};                 // typed over "ALL"
+    bool start_with = false;
+    std::int32_t first = 0;
+};
+
+struct BillsTestApp : LedgerTestApp {
+    BillsTestApp() {
+        ConfigurationRecord& c = app.configuration;
+        c.business_name = "Acme Pool Care";
+        c.business_street1 = "123 Main Street";
+        c.business_city = "Springfield";
+        c.business_state = "IL";
+        c.business_zip = "62701";
+        c.business_telephone = "(217) 555-0100";
+        c.service_message = "Pool Care";
+        c.due_day = "15";
+        c.diskette_drive = "A";
+        c.before_after = "A";
+        app.configuration_texts = build_configuration_texts(c);
+        app.dates = date_parts(clock);
+        app.history_year = "93";
+    }
+
+    void customers(const std::vector<CustomerRecord>& records) const {
+        write_host_file(customer_path(), file_of(records));
+    }
+
+    void answer(const RunAnswers& answers) {
+        keys.press({'x', 'x'});  // the two backup notices
+        if (answers.message.empty()) {
+            keys.press(key::esc);
+        } else {
+            keys.press(key::enter);
+            for (const std::string& line : answers.message) {
+                keys.type(line);
+                keys.press(key::enter);
+            }
+            keys.press(key::esc);
+        }
+        keys.type(answers.bills);
+        keys.press(key::enter);
+        if (answers.start_with) keys.type("Y");
+        keys.press(key::esc);
+        if (answers.start_with) testing::choose_number(keys, answers.first);
+        keys.press(key::esc);  // the paper is aligned
+    }
+
+    // A run with the answers; the closing message box takes one Esc more.
+    void run(const RunAnswers& answers = {}) {
+        answer(answers);
+        keys.press(key::esc);
+        print_bills(app);
+    }
+
+    std::string printed() const { return printer.all_bytes(); }
+};
+
+// 4500 a month, the previous balance 1000 in this year's history, one payment of 1000.
+void write_example(BillsTestApp& t, CustomerRecord record = customer("Smith")) {
+    record.name = "John Smith";
+    record.street1 = "42 Elm Street";
+    record.city = "Springfield";
+    record.state = "IL";
+    record.zip = "62704";
+    t.customers({record});
+    t.write("93000000.HIS", {entry("02/28/93", "Service", 1000, 0, 1000)});
+    t.write("000000.CUR", {entry("03/02/93", "Payment", 0, 1000, 0)});
+}
+
+TEST(BillTexts, DueDateIsTheNextMonthsDueDayAndDecemberGivesNextYear) {
+    EXPECT_EQ(due_date_text(date_parts(FixedClock({1993, 3, 15})), "15"), "April 15, 1993");
+    EXPECT_EQ(due_date_text(date_parts(FixedClock({1993, 12, 1})), "15"), "January 15, 1994");
+    EXPECT_EQ(due_date_text(date_parts(FixedClock({1993, 9, 1})), "30"), "October 30, 1993");
+}
+
+TEST(BillTexts, ChargeTextIsForThisMonthOrTheNextWhenBilledBefore) {
+    const struct {
+        const char* setting;
+        std::int16_t month;
+        const char* text;
+    } cases[] = {{"A", 2, "Monthly Lawn Care for MAR"},  {"B", 2, "Monthly Lawn Care for APR"},
+                 {"b", 2, "Monthly Lawn Care for APR"},  {"B", 11, "Monthly Lawn Care for JAN"},
+                 {"A", 11, "Monthly Lawn Care for DEC"}, {"", 0, "Monthly Lawn Care for JAN"}};
+    for (const auto& c : cases) EXPECT_EQ(charge_text("Lawn Care", c.setting, c.month), c.text);
+}
+
+TEST(BillChoice, NoneOneAndAllAnyCase) {
+    EXPECT_TRUE((BillChoice{.bills = "none"}).none());
+    EXPECT_FALSE((BillChoice{.bills = "NON"}).none());
+    EXPECT_TRUE((BillChoice{.bills = "one"}).one());
+    EXPECT_TRUE((BillChoice{.bills = "ONEX"}).one());
+    EXPECT_FALSE((BillChoice{.bills = "ALL"}).one());
+    EXPECT_TRUE((BillChoice{.start_with = "y"}).starts_with_chosen_customer());
+}
+
+TEST(PrintBills, TheExampleBillPostsTheMonthlyChargeOnce) {
+    BillsTestApp t;
+    write_example(t);
+    t.run();
+    expect_printout(t.printed(), "bill_example");
+    const std::vector<AccountEntry> posted = t.read("000000.CUR");
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1], entry("03/15/93", "Monthly Pool Care for MAR", 4500, 0, 4500));
+    EXPECT_EQ(t.commands.lines().front(), "BACKUP C:\\$$DATA\\*.cur A:");
+    EXPECT_TRUE(t.keys.saw("Check invoices now."));
+
+    // Again in the same month: the charge comes from the file, the invoice number is new.
+    BillsTestApp again;
+    std::filesystem::copy(t.data_folder(), again.data_folder(),
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+    again.run();
+    EXPECT_EQ(again.read("000000.CUR"), posted);
+    EXPECT_NE(again.printed().find("INVOICE:  10002"), std::string::npos);
+    EXPECT_NE(again.printed().find("03/15/93 Monthly Pool Care for MAR\t   $45.00\t\t   $45.00"),
+              std::string::npos);
+}
+
+TEST(PrintBills, GoldenBills) {
+    BillsTestApp credit;
+    CustomerRecord record = customer("Credit");
+    record.monthly_charge = 0;
+    credit.customers({record});
+    credit.write("000000.CUR", {entry("03/02/93", "Payment", 0, 1234, -1234)});
+    credit.run();
+    expect_printout(credit.printed(), "bill_credit");
+
+    BillsTestApp paid;
+    paid.customers({customer("Paid")});
+    paid.write("000000.CUR", {entry("03/01/93", "Monthly Pool Care for MAR", 4500, 0, 4500),
+                              entry("03/09/93", "Payment", 0, 4500, 0)});
+    paid.run();
+    expect_printout(paid.printed(), "bill_paid_in_full");
+    EXPECT_EQ(paid.read("000000.CUR").size(), 2u);
+
+    BillsTestApp inactive;
+    record = customer("Gone", "N");
+    record.street2 = "Apartment 4";
+    record.country = "Canada";
+    inactive.customers({record});
+    inactive.write("93000000.HIS", {entry("02/28/93", "Service", 2500, 0, 2500)});
+    inactive.run();
+    expect_printout(inactive.printed(), "bill_inactive_with_balance");
+    EXPECT_FALSE(std::filesystem::exists(inactive.host("000000.CUR")) &&
+                 !inactive.read("000000.CUR").empty());
+
+    BillsTestApp message;
+    write_example(message);
+    message.run({.message = {"Closed on Good Friday", "Pay by check", "or in cash", "Thank you"}});
+    expect_printout(message.printed(), "bill_message");
+}
+
+TEST(PrintBills, FourCommentsAndThirtyEntriesGoOnOnPageTwoAtLine57) {
+    BillsTestApp t;
+    CustomerRecord record = customer("Long");
+    record.comment1 = "Gate code 1234";
+    record.comment2 = "Dog in yard";
+    record.comment3 = "Salt water pool";
+    record.comment4 = "Call first";
+    t.customers({record});
+    t.write("000000.CUR", testing::charges(30));
+    t.run();
+    expect_printout(t.printed(), "bill_continuation_page");
+    const std::string bytes = t.printed();
+    const std::size_t page2 = bytes.find("PAGE NO: 2");
+    ASSERT_NE(page2, std::string::npos);
+    EXPECT_LT(bytes.find("Charge 29"), page2);
+    EXPECT_GT(bytes.find("Monthly Pool Care"), page2);
+}
+
+TEST(PrintBills, WhoGetsABill) {
+    BillsTestApp t;
+    CustomerRecord owing = customer("Owing", "n");
+    owing.monthly_charge = 0;
+    t.customers({customer("Idle", "N"), owing, customer("Active"), customer("Second")});
+    t.write("000001.CUR", {entry("03/01/93", "Repair", 700, 0, 700)});
+    t.run();
+    const std::string bytes = t.printed();
+    EXPECT_EQ(bytes.find("CUSTOMER NUMBER:    0"), std::string::npos);  // nothing owed, inactive
+    EXPECT_NE(bytes.find("CUSTOMER NUMBER:    1"), std::string::npos);
+    EXPECT_EQ(bytes.find("Monthly", bytes.find("CUSTOMER NUMBER:    1")),
+              bytes.find("Monthly Pool Care for MAR\t"));  // the first charge is customer 2's
+    EXPECT_NE(bytes.find("INVOICE:  10003"), std::string::npos);  // three bills, three numbers
+    EXPECT_EQ(bytes.find("INVOICE:  10004"), std::string::npos);
+    EXPECT_EQ(t.read("000001.CUR").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(t.host("000000.CUR")));
+
+    BillsTestApp one;
+    one.customers({customer("Idle", "N"), customer("Active")});
+    one.run({.bills = "one"});
+    EXPECT_EQ(one.printed(), "");  // the first customer is skipped, and the run ends
+    EXPECT_FALSE(std::filesystem::exists(one.host("INVOCNUM.DAT")));
+
+    BillsTestApp chosen;
+    chosen.customers({customer("A"), customer("B"), customer("C")});
+    chosen.run({.start_with = true, .first = 1});
+    EXPECT_EQ(chosen.printed().find("CUSTOMER NUMBER:    0"), std::string::npos);
+    EXPECT_NE(chosen.printed().find("CUSTOMER NUMBER:    2"), std::string::npos);
+
+    BillsTestApp none;
+    none.customers({customer("A")});
+    none.keys.press({'x', 'x', key::esc});
+    none.keys.type("NONE");
+    none.keys.press(key::esc);
+    print_bills(none.app);
+    EXPECT_EQ(none.printed(), "");
+    EXPECT_EQ(none.keys.remaining(), 0u);
+}
+
+TEST(PrintBills, AnInvoiceFileThatCannotBeWrittenIsToldAndTheRunMayStop) {
+    for (const bool stop : {true, false}) {
+        BillsTestApp t;
+        t.customers({customer("A"), customer("B")});
+        std::filesystem::create_directory(t.host("INVOCNUM.DAT"));
+        t.answer({});
+        t.keys.press(stop ? key::enter : key::esc);  // Yes stops
+        t.keys.press(key::esc);
+        print_bills(t.app);
+        EXPECT_TRUE(t.keys.saw("could not be kept")) << stop;
+        if (stop) {
+            EXPECT_EQ(t.printed(), "");
+            EXPECT_FALSE(std::filesystem::exists(t.host("000000.CUR")));
+        } else {
+            // Asked once; both bills go out, posted.
+            EXPECT_EQ(testing::screens_with(t.keys, "could not be kept"), 1);
+            EXPECT_EQ(t.read("000001.CUR").size(), 1u);
+        }
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+}
+
+TEST(PrintBills, EscBetweenTwoBillsAsksWhetherToStop) {
+    BillsTestApp t;
+    t.customers({customer("A"), customer("B"), customer("C")});
+    t.keys.press_while_busy(key::esc, 1);  // typed while the second bill prints
+    t.answer({});
+    t.keys.press(key::enter);  // Yes, stop
+    t.keys.press(key::esc);
+    print_bills(t.app);
+    EXPECT_TRUE(t.keys.saw("Printing bill 2 of 3"));
+    EXPECT_NE(t.printed().find("CUSTOMER NUMBER:    1"), std::string::npos);
+    EXPECT_EQ(t.printed().find("CUSTOMER NUMBER:    2"), std::string::npos);
+    EXPECT_EQ(t.read("000001.CUR").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(t.host("000002.CUR")));
+    EXPECT_TRUE(t.keys.saw("Check invoices now."));
+}
+
+// A printer that takes the first bill and then fails.
+class FailingPrinter : public CapturePrinter {
+  public:
+    void write(std::string_view bytes) override {
+        if (++writes > 1) failed = true;
+        if (!failed) CapturePrinter::write(bytes);
+    }
+    bool ok() const override { return !failed; }
+    int writes = 0;
+    bool failed = false;
+};
+
+TEST(PrintBills, APrinterThatFailsIsToldAndThePostedChargesStay) {
+    BillsTestApp t;
+    FailingPrinter printer;
+    App failing{.names = t.names,
+                .files = t.files,
+                .commands = t.commands,
+                .printer = printer,
+                .clock = t.clock,
+                .screen = t.screen,
+                .popups = t.popups};
+    failing.configuration = t.app.configuration;
+    failing.configuration_texts = t.app.configuration_texts;
+    failing.dates = t.app.dates;
+    t.customers({customer("A"), customer("B"), customer("C")});
+    t.answer({});
+    t.keys.press({'x', key::esc});  // the printer notice, the closing message
+    print_bills(failing);
+    EXPECT_TRUE(t.keys.saw("The printer could not take"));
+    EXPECT_EQ(t.read("000000.CUR").size(), 1u);
+    EXPECT_EQ(t.read("000001.CUR").size(), 1u);  // posted before its bytes were refused
+    EXPECT_FALSE(std::filesystem::exists(t.host("000002.CUR")));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(PrintBills, UnreadableFilesEndTheRunAndAnUnreadableCustomerAtOnce) {
+    BillsTestApp t;
+    t.customers({customer("A"), customer("B")});
+    std::filesystem::create_directory(t.host("000001.CUR"));
+    t.answer({});
+    t.keys.press({'x', key::esc});  // the unreadable notice, the closing message
+    print_bills(t.app);
+    EXPECT_TRUE(t.keys.saw("Check invoices now."));
+    EXPECT_EQ(t.printed().find("CUSTOMER NUMBER:    1"), std::string::npos);
+    EXPECT_EQ(t.read("000000.CUR").size(), 1u);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+
+    BillsTestApp damaged;
+    CustomerRecord broken = customer("B");
+    broken.fingerprint = 0;
+    damaged.customers({customer("A"), broken});
+    damaged.answer({});
+    damaged.keys.press(key::esc);  // the failure box of the damaged record
+    print_bills(damaged.app);
+    EXPECT_TRUE(damaged.keys.saw(testing::e1011_row));
+    EXPECT_FALSE(damaged.keys.saw("Check invoices now."));
+    EXPECT_EQ(damaged.printer.jobs().size(), 1u);
+}
+
+// Whatever file operation fails, every bill printed is posted, every bill posted is printed
+// whole, and no customer is charged twice.
+TEST(PrintBills, AFaultAtAnyStepLeavesNoBillHalfPosted) {
+    struct Fixture : BillsTestApp {
+        Fixture() {
+            customers({customer("A"), customer("B"), customer("C", "N")});
+            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+            write("93000002.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+            for (int i = 0; i < 40; ++i) keys.press(key::esc);
+        }
+    };
+    for (const Fault fault : {Fault::io_error, Fault::short_write}) {
+        const long steps = testing::for_each_fault_step<Fixture>(
+            fault,
+            [](Fixture& f) {
+                f.keys.press_while_busy('x');  // not Esc: the run goes on
+                print_bills(f.app);
+            },
+            [](Fixture& f) {
+                const std::string bytes = f.printed();
+                EXPECT_TRUE(bytes.empty() || bytes.back() == '\f');
+                for (int n = 0; n < 2; ++n) {
+                    const bool printed =
+                        bytes.find("CUSTOMER NUMBER:    " + std::to_string(n)) != std::string::npos;
+                    const std::string leaf = "00000" + std::to_string(n) + ".CUR";
+                    int monthly = 0;
+                    if (std::filesystem::exists(f.host(leaf))) {
+                        EXPECT_EQ(read_host_file(f.host(leaf)).size() % account_entry_size, 0u);
+                        for (const AccountEntry& e : f.read(leaf))
+                            monthly += e.description.starts_with("Monthly") ? 1 : 0;
+                    }
+                    EXPECT_EQ(monthly, printed ? 1 : 0) << leaf;
+                }
+            });
+        EXPECT_GT(steps, 20);
+    }
+}
+
+}  // namespace
+}  // namespace varn
