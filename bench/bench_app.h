@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/account_entry.h"
+#include "customers/customer_record.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
@@ -48,6 +49,20 @@ inline std::string bytes_of(const std::vector<AccountEntry>& entries) {
         bytes.append(image.begin(), image.end());
     }
     return bytes;
+}
+
+// The customer the benchmark folders are filled with: active, 45.00 a month.
+inline CustomerRecord sample_customer() {
+    CustomerRecord record = cleared_customer();
+    record.name = "Smith Pool Care";
+    record.active = "Y";
+    record.street1 = "12 Elm Street";
+    record.city = "Springfield";
+    record.state = "IL";
+    record.zip = "62704";
+    record.monthly_charge = 4500;
+    trim_customer_fields(record);
+    return record;
 }
 
 struct BenchApp {

@@ -51,14 +51,7 @@ void add_month(std::vector<AccountEntry>& entries, int index, std::int32_t& bala
 // every customer 93nnnnnn.HIS of four closed months and nnnnnn.CUR of the current one.
 struct Fixture : bench::BenchApp {
     Fixture() {
-        CustomerRecord record = cleared_customer();
-        record.name = "Smith Pool Care";
-        record.street1 = "12 Elm Street";
-        record.city = "Tampa";
-        record.state = "FL";
-        record.zip = "33601";
-        trim_customer_fields(record);
-        const CustomerImage image = encode_customer(record);
+        const CustomerImage image = encode_customer(bench::sample_customer());
         {
             std::ofstream all(data_folder + "/CUSTOMER.DAT", std::ios::binary);
             std::ofstream some(data_folder + "/SOME.DAT", std::ios::binary);
