@@ -1,6 +1,7 @@
 #include "accounts/backups.h"
 
 #include "accounts/ledger_files.h"
+#include "reports/accounting_report.h"
 #include "shell/app.h"
 #include "shell/failure.h"
 #include "shell/main_screen.h"
@@ -21,12 +22,6 @@ void show_and_run(App& app, const std::string& command) {
 
 std::string drive_of(const App& app) {
     return app.configuration.diskette_drive + ":";
-}
-
-// Stands in the place of the accounting report of the history accounts until it is built: its
-// question is asked and the answer taken, with nothing printed.
-void offer_accounting_report(App& app) {
-    app.popups.ask_yes_no("Should I print the HISTORY accounting records ?");
 }
 
 // The marker holds today's date text and its NUL: 9 bytes, no line end. Old markers go first,
@@ -114,7 +109,7 @@ MenuOutcome year_end_backup(App& app) {
     app.popups.message_box("After placing the " + app.dates.four_digit_year +
                                " diskettes into a safe place for TAX purposes\n",
                            advice_placement);
-    offer_accounting_report(app);
+    print_accounting_report(app);
     return MenuOutcome::stay;
 }
 

@@ -11,13 +11,9 @@
 #include "shell/failure.h"
 
 namespace varn {
-namespace {
 
-constexpr Placement year_place{.row = 6, .column = 29, .frame = FrameStyle::double_line};
-
-// The year text starts as the current two-digit year; the key that ends the form is not
-// examined.
 void ask_history_year(App& app, std::string& year) {
+    constexpr Placement year_place{.row = 6, .column = 29, .frame = FrameStyle::double_line};
     Form form(app.screen);
     form.add("@p[0,0]Please");
     form.add("@p[1,0]enter");
@@ -34,6 +30,8 @@ void ask_history_year(App& app, std::string& year) {
     form.add("@p[13,1]@fd[ ## ]", {bind::text(year), "Like 88 for 1988"});
     form.execute(year_place);
 }
+
+namespace {
 
 void view_history_of_customer(App& app, const std::string& year, LedgerWorkingSet& ledger) {
     const std::int32_t number = app.customers.current_number;

@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "accounts/account_entry.h"
+#include "customers/customer_record.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
@@ -36,6 +39,30 @@ inline std::string make_bench_folder() {
 
 inline void write_bench_file(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// The bytes of a ledger file holding the entries.
+inline std::string bytes_of(const std::vector<AccountEntry>& entries) {
+    std::string bytes;
+    for (const AccountEntry& entry : entries) {
+        const AccountEntryImage image = encode_entry(entry);
+        bytes.append(image.begin(), image.end());
+    }
+    return bytes;
+}
+
+// The customer the benchmark folders are filled with: active, 45.00 a month.
+inline CustomerRecord sample_customer() {
+    CustomerRecord record = cleared_customer();
+    record.name = "Smith Pool Care";
+    record.active = "Y";
+    record.street1 = "12 Elm Street";
+    record.city = "Springfield";
+    record.state = "IL";
+    record.zip = "62704";
+    record.monthly_charge = 4500;
+    trim_customer_fields(record);
+    return record;
 }
 
 struct BenchApp {

@@ -57,16 +57,7 @@ std::unique_ptr<Printer> printer_file(const std::string& folder) {
 // of the measure), and the printer a file in the folder.
 struct Fixture : bench::BenchApp {
     explicit Fixture(int count) : customers(count) {
-        CustomerRecord record = cleared_customer();
-        record.name = "Smith Pool Care";
-        record.active = "Y";
-        record.street1 = "12 Elm Street";
-        record.city = "Springfield";
-        record.state = "IL";
-        record.zip = "62704";
-        record.monthly_charge = 4500;
-        trim_customer_fields(record);
-        const CustomerImage image = encode_customer(record);
+        const CustomerImage image = encode_customer(bench::sample_customer());
         std::ofstream customer_file(data_folder + "/CUSTOMER.DAT", std::ios::binary);
         for (int n = 0; n < count; ++n) {
             customer_file.write(reinterpret_cast<const char*>(image.data()),

@@ -30,15 +30,6 @@ constexpr int customer_count = 100000;
 constexpr int months = 12;
 constexpr std::int32_t measured_customer = 54321;
 
-std::string bytes_of(const std::vector<AccountEntry>& entries) {
-    std::string bytes;
-    for (const AccountEntry& entry : entries) {
-        const AccountEntryImage image = encode_entry(entry);
-        bytes.append(image.begin(), image.end());
-    }
-    return bytes;
-}
-
 // A month as the bills and the month end leave it: the monthly charge, its tax, a payment.
 std::vector<AccountEntry> month(int index, std::int32_t& balance) {
     const std::string date = (index < 9 ? "0" : "") + std::to_string(index + 1) + "/01/93";
@@ -81,15 +72,15 @@ struct Fixture : bench::BenchApp {
             std::ofstream(data + "/93" + digits + ".HIS");
         }
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
-        bench::write_bench_file(data + "/93" + digits + ".HIS", bytes_of(history));
-        bench::write_bench_file(data + "/" + digits + ".CUR", bytes_of(month(2, balance)));
+        bench::write_bench_file(data + "/93" + digits + ".HIS", bench::bytes_of(history));
+        bench::write_bench_file(data + "/" + digits + ".CUR", bench::bytes_of(month(2, balance)));
         // What was written reaches the disk now, not inside the first flush measured; and the
         // first replacements in a folder just filled, which cost the file system extra work,
         // are done before timing, whichever benchmark comes first.
         ::sync();
         for (int warm_up = 0; warm_up < 30; ++warm_up) {
             replace_file(*files, current_account_file_name("C:\\$$DATA\\", measured_customer),
-                         bytes_of(month(2, balance)));
+                         bench::bytes_of(month(2, balance)));
         }
         app.history_year = "93";
     }

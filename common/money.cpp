@@ -1,8 +1,8 @@
 #include "common/money.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "common/text.h"
@@ -33,16 +33,16 @@ std::string money_text(std::int32_t cents) {
     const std::int64_t amount = cents < 0 ? -std::int64_t{cents} : std::int64_t{cents};
     const std::int64_t dollars = amount / 100;
     const int hundredths = static_cast<int>(amount % 100);
-    char text[32];
-    if (amount == 0) {
-        std::snprintf(text, sizeof text, "$0.00");
-    } else if (dollars == 0) {
-        std::snprintf(text, sizeof text, "$.%02d", hundredths);
-    } else {
-        std::snprintf(text, sizeof text, "$%" PRId64 ".%02d", dollars, hundredths);
-    }
-    if (cents < 0) return right_justify(12, std::string(text) + " CR");
-    return right_justify(9, text);
+    // Every bill and report line prints several of these: digits put by hand, not by printf.
+    char text[32] = {'$'};
+    char* end = text + 1;
+    if (amount == 0 || dollars != 0) end = std::to_chars(end, std::end(text), dollars).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    const std::string_view digits(text, static_cast<std::size_t>(end - text));
+    if (cents < 0) return right_justify(12, std::string(digits) + " CR");
+    return right_justify(9, digits);
 }
 
 std::int32_t money_text_to_cents(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "common/page_driver.h"
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -8,11 +9,21 @@ namespace varn {
 PageDriver::PageDriver(Printer& printer, PageCount count) : printer_(printer), count_(count) {}
 
 void PageDriver::print(const char* format, ...) {
+    // A printed line fits the buffer and is formatted once; a longer text is formatted again
+    // at its length.
+    std::array<char, 256> line;
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string text = format_text_v(format, arguments);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(line.data(), line.size(), format, arguments);
     va_end(arguments);
-    printer_.write(text);
+    if (length >= 0 && static_cast<std::size_t>(length) < line.size()) {
+        printer_.write({line.data(), static_cast<std::size_t>(length)});
+    } else if (length > 0) {
+        printer_.write(format_text_v(format, again));
+    }
+    va_end(again);
 }
 
 void PageDriver::write(std::string_view bytes) {

@@ -320,6 +320,22 @@ std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_
     return std::make_unique<FilePrinter>(path);
 }
 
+void GatheringPrinter::write(std::string_view bytes) {
+    gathered_.append(bytes);
+    if (gathered_.size() >= block_size) pass_on();
+}
+
+void GatheringPrinter::end_job() {
+    pass_on();
+    printer_.end_job();
+}
+
+void GatheringPrinter::pass_on() {
+    if (gathered_.empty()) return;
+    printer_.write(gathered_);
+    gathered_.clear();
+}
+
 void CapturePrinter::write(std::string_view bytes) {
     if (bytes.empty()) return;
     current_.append(bytes);

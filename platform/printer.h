@@ -28,6 +28,27 @@ class Printer {
 // (job-000001.prn) and drawn (job-000001.pdf).
 std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder);
 
+// Gathers the writes of a printout made of many small pieces and passes them on to the printer
+// in blocks; what is left goes on at end_job() and when it is destroyed.
+class GatheringPrinter : public Printer {
+  public:
+    explicit GatheringPrinter(Printer& printer) : printer_(printer) {}
+    GatheringPrinter(const GatheringPrinter&) = delete;
+    GatheringPrinter& operator=(const GatheringPrinter&) = delete;
+    ~GatheringPrinter() override { pass_on(); }
+
+    void write(std::string_view bytes) override;
+    void end_job() override;
+    bool ok() const override { return printer_.ok(); }  // of the bytes passed on so far
+
+  private:
+    static constexpr std::size_t block_size = 16 * 1024;
+    void pass_on();
+
+    Printer& printer_;
+    std::string gathered_;
+};
+
 // Keeps every job's bytes, for tests.
 class CapturePrinter : public Printer {
   public:

@@ -10,7 +10,9 @@
 #include "accounts/month_end.h"
 #include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "reports/accounting_report.h"
 #include "reports/customer_report.h"
+#include "reports/income_report.h"
 #include "reports/labels.h"
 #include "reports/maintainer_report.h"
 #include "shell/app.h"
@@ -49,14 +51,7 @@ std::string menu_label(std::string_view name, std::size_t width) {
     return label;
 }
 
-MenuOutcome not_available(App& app) {
-    app.popups.notice_until_key("Not available in this version.", {});
-    return MenuOutcome::stay;
-}
-
 MenuList build_menu_tree(App& app) {
-    const MenuAction waiting = [&app] { return not_available(app); };
-
     MenuList customer = {
         entry("Add customer", wide, "Add customers to files",
               [&app] { return add_customers(app); }),
@@ -80,10 +75,12 @@ MenuList build_menu_tree(App& app) {
         entry("Bills", narrow, "Print Customer(s) Bills", [&app] { return print_bills(app); }),
         entry("Maintainer report", narrow, "Maintainer/Customer report",
               [&app] { return print_maintainer_report(app); }),
-        entry("Accounting report", narrow, "Print Customer Ledgers", waiting),
+        entry("Accounting report", narrow, "Print Customer Ledgers",
+              [&app] { return print_accounting_report(app); }),
         entry("Customer report", narrow, "Sorted list of Customers",
               [&app] { return print_customer_report(app); }),
-        entry("Income report", narrow, "Report Sales Taxes Billed", waiting),
+        entry("Income report", narrow, "Report Sales Taxes Billed",
+              [&app] { return print_income_report(app); }),
         quit(narrow, "Leave the print menu"),
         end_of_list("PRINT MENU (PF1 HELP)", 4),
     };
@@ -94,7 +91,8 @@ MenuList build_menu_tree(App& app) {
               [&app] { return month_end_backup(app); }),
         entry("Year End Backup", narrow, "Retry of failed year end backup",
               [&app] { return year_end_backup(app); }),
-        entry("Print history accounts", narrow, "Will print history accounts", waiting),
+        entry("Print history accounts", narrow, "Will print history accounts",
+              [&app] { return print_accounting_report(app); }),
         quit(narrow, "Leave the Month/Year end menu"),
         end_of_list("MONTH/YEAR END MENU (PF1 HELP)", 5),
     };

@@ -22,7 +22,4 @@ std::string menu_label(std::string_view name, std::size_t width);
 // The main menu list with its submenus; actions are bound to app, which must outlive it.
 MenuList build_menu_tree(App& app);
 
-// What an entry whose action is still to come does: a notice until any key, then its menu again.
-MenuOutcome not_available(App& app);
-
 }  // namespace varn

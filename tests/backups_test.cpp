@@ -114,7 +114,7 @@ TEST(MonthEndBackup, DecemberGoesOnToTheYearEndWhichLeavesTheOnlyMarker) {
 TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryAndOffersTheReportWithoutAMarker) {
     BackupApp t({1993, 7, 15});
     year_end_all_well(t.keys);
-    t.keys.press({key::esc, key::enter});  // the tax box, and Yes to the accounting report
+    t.keys.press({key::esc, key::esc});  // the tax box, and No to the accounting report
     year_end_backup(t.app);
     EXPECT_EQ(t.commands.lines(), (std::vector<std::string>{"BACKUP C:\\DATA\\93??????.HIS A: ",
                                                             "restore A: C:\\DATA\\*.HIS "}));
@@ -122,6 +122,14 @@ TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryAndOffersTheReportWithoutAMa
     EXPECT_TRUE(t.saw("Should I print the HISTORY accounting"));
     EXPECT_TRUE(t.printer.all_bytes().empty());
     EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST(YearEndBackup, YesToTheQuestionRunsTheAccountingReport) {
+    BackupApp t({1993, 7, 15});
+    year_end_all_well(t.keys);
+    t.keys.press({key::esc, key::enter});  // the tax box, and Yes to the accounting report
+    EXPECT_THROW(year_end_backup(t.app), ScriptedKeysExhausted);
+    EXPECT_TRUE(t.saw("Print ONE / ALL / NONE accounts"));
 }
 
 TEST(YearEndBackup, NoDiskettesOrAFailedRestoreEndItWithoutMarker) {

@@ -125,22 +125,6 @@ TEST(MenuTree, FirstLettersOpenEverySubmenuAndEscLeavesIt) {
     EXPECT_EQ(r.t.keys.remaining(), 0u);
 }
 
-TEST(MenuTree, EntryStillToComeSaysSoAndReturnsToItsMenu) {
-    // Accounting report, Income report, Print history accounts.
-    const std::vector<std::vector<int>> routes = {{'P', 'A'}, {'P', 'I'}, {'M', 'P'}};
-    for (const auto& route : routes) {
-        TreeRun r;
-        for (int key : route) r.t.keys.press(key);
-        r.t.keys.press({'x', key::esc, key::esc});
-        EXPECT_EQ(r.run(), MenuOutcome::stay);
-        EXPECT_TRUE(r.t.keys.saw("Not available in"));
-        // The key after the notice came back to the submenu: its Esc and the main menu's
-        // Esc used the two keys left.
-        EXPECT_EQ(r.t.keys.remaining(), 0u);
-        EXPECT_FALSE(r.t.popups.notice_shown());
-    }
-}
-
 TEST(MenuTree, F1AsksForTheMenusHelpNumberAndTheEntrysPosition) {
     TreeRun r;
     std::vector<std::pair<int, int>> asked;

@@ -193,5 +193,31 @@ TEST(CapturePrinter, KeepsEveryJob) {
     EXPECT_EQ(printer.all_bytes(), job_one + job_two);
 }
 
+// Small writes reach the printer together, in order, at the job's end or when the gathering
+// printer ends; a printout larger than a block goes on while it is written.
+TEST(GatheringPrinter, PassesTheBytesOnUnchangedInBlocks) {
+    CapturePrinter printer;
+    {
+        GatheringPrinter gathered(printer);
+        gathered.write(job_one);
+        EXPECT_EQ(printer.all_bytes(), "");
+        gathered.end_job();
+        EXPECT_EQ(printer.jobs(), std::vector<std::string>{job_one});
+        gathered.write(job_two);
+    }
+    EXPECT_EQ(printer.jobs(), (std::vector<std::string>{job_one, job_two}));
+
+    CapturePrinter long_job;
+    GatheringPrinter gathered(long_job);
+    const std::string line(100, 'x');
+    std::size_t written = 0;
+    while (long_job.all_bytes().empty()) {
+        gathered.write(line);
+        written += line.size();
+    }
+    EXPECT_EQ(long_job.all_bytes(), std::string(written, 'x'));
+    EXPECT_LT(written, 100'000u);
+}
+
 }  // namespace
 }  // namespace varn
