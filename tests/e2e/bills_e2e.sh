@@ -120,11 +120,5 @@ send N O N E Escape
 wait_for "PRINT MENU"
 [ ! -e "$PRINTS/job-000003.prn" ] || fail "NONE printed a job"
 send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+quit_program
 echo "PASS"

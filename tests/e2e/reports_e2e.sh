@@ -64,10 +64,5 @@ has 3 "This represents a total billing of"
 grep -aq "Adams" "$WORK/outsort.dat" && fail "an inactive customer owing nothing is listed"
 
 send Escape
-wait_for "MAIN MENU (PF1 HELP)."
-send q
-wait_for "Do you wish to leave the BILLING program?"
-send Enter
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "normal end gave exit status $status"
+quit_program
 echo "PASS"
