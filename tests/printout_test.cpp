@@ -97,9 +97,13 @@ std::string extracted_pages(const std::string& pdf_path) {
     return all;
 }
 
-// Each golden printout NAME of tests/data/printouts is drawn as renderings/NAME.txt shows it.
+// Each golden printout NAME of tests/data/printouts is drawn as renderings/NAME.txt shows it;
+// with VARN_UPDATE_PRINTOUTS set the renderings are written anew, for a reviewer to read.
 TEST(Printout, PdfTextLandsWhereThePrinterPutsIt) {
-    for (const char* name : {"page_head_acme", "bill_stream", "label_stream", "report_stream"}) {
+    for (const char* name :
+         {"page_head_acme", "bill_stream", "label_stream", "report_stream", "bill_example",
+          "bill_continuation_page", "labels_all", "customer_report_all",
+          "maintainer_report_two_maintainers", "accounting_39_entries", "income_examples"}) {
         SCOPED_TRACE(name);
         TempFolder folder;
         const std::string pdf = folder / "job.pdf";
@@ -107,8 +111,12 @@ TEST(Printout, PdfTextLandsWhereThePrinterPutsIt) {
             pdf_document(interpret_printer_stream(testing::GoldenPrintout(name).printout()));
         ASSERT_TRUE(document.starts_with("%PDF-"));
         write_host_file(pdf, document);
-        EXPECT_EQ(extracted_pages(pdf),
-                  read_host_file(std::string(VARN_TEST_DATA "/renderings/") + name + ".txt"));
+        const std::string rendering = std::string(VARN_TEST_DATA "/renderings/") + name + ".txt";
+        if (std::getenv("VARN_UPDATE_PRINTOUTS") != nullptr) {
+            write_host_file(rendering, extracted_pages(pdf));
+        } else {
+            EXPECT_EQ(extracted_pages(pdf), read_host_file(rendering));
+        }
     }
 }
 // Width and height from a PNG's header.
