@@ -39,12 +39,19 @@ void PageDriver::on_page_full(PageBreak page_break) {
     page_break_ = std::move(page_break);
 }
 
+// A printed line nearly always fits the first buffer, so it is formatted once.
 std::string format_text_v(const char* format, std::va_list arguments) {
     std::va_list again;
     va_copy(again, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, arguments);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    char line[256];
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    std::string text;
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof line) {
+        text.assign(line, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        text.assign(static_cast<std::size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
     va_end(again);
     return text;
 }

@@ -38,7 +38,7 @@ FileStatus status_of(int error) {
 
 class HostFile : public File {
   public:
-    explicit HostFile(int fd) : fd_(fd) {}
+    HostFile(int fd, bool appends) : fd_(fd), appends_(appends) {}
     ~HostFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -55,6 +55,7 @@ class HostFile : public File {
             if (got < 0) return fail();
             if (got == 0) break;
             done += static_cast<std::size_t>(got);
+            moved_by(got);
         }
         return succeed(static_cast<long>(done));
     }
@@ -67,10 +68,12 @@ class HostFile : public File {
             const ssize_t put = ::write(fd_, bytes + done, count - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
+                position_ = unknown_position;
                 status_ = put < 0 ? status_of(errno) : FileStatus::short_write;
                 return -1;
             }
             done += static_cast<std::size_t>(put);
+            moved_by(appends_ ? unknown_position : put);
         }
         return succeed(static_cast<long>(done));
     }
@@ -80,8 +83,12 @@ class HostFile : public File {
         const int how = whence == Whence::start     ? SEEK_SET
                         : whence == Whence::current ? SEEK_CUR
                                                     : SEEK_END;
+        // Reading records in their order would otherwise seek to where the file already is.
+        if (whence == Whence::start && offset == position_ && offset >= 0) return succeed(offset);
+        position_ = unknown_position;
         const off_t position = ::lseek(fd_, offset, how);
         if (position < 0) return fail();
+        position_ = position;
         return succeed(static_cast<long>(position));
     }
 
@@ -116,7 +123,12 @@ class HostFile : public File {
         status_ = FileStatus::io_error;
         return false;
     }
+    void moved_by(long bytes) {
+        position_ = position_ == unknown_position || bytes == unknown_position ? unknown_position
+                                                                               : position_ + bytes;
+    }
     long fail() {
+        position_ = unknown_position;
         status_ = status_of(errno);
         return -1;
     }
@@ -125,7 +137,11 @@ class HostFile : public File {
         return result;
     }
 
+    static constexpr long unknown_position = -1;
+
     int fd_;
+    bool appends_;       // every write goes to the end
+    long position_ = 0;  // where the handle stands, as far as known
     FileStatus status_ = FileStatus::ok;
 };
 
@@ -170,7 +186,7 @@ class HostFileServices : public FileServices {
             return finish_open(FileStatus::denied);
         }
         status_ = FileStatus::ok;
-        return std::make_unique<HostFile>(fd);
+        return std::make_unique<HostFile>(fd, (flags & O_APPEND) != 0);
     }
 
     int rename(const std::string& from, const std::string& to) override {
