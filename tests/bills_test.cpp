@@ -37,16 +37,10 @@ struct RunAnswers {
 struct BillsTestApp : LedgerTestApp {
     BillsTestApp() {
         ConfigurationRecord& c = app.configuration;
-        c.business_name = "Acme Pool Care";
-        c.business_street1 = "123 Main Street";
-        c.business_city = "Springfield";
-        c.business_state = "IL";
-        c.business_zip = "62701";
-        c.business_telephone = "(217) 555-0100";
+        testing::set_acme_business(c);
         c.service_message = "Pool Care";
         c.due_day = "15";
         c.diskette_drive = "A";
-        c.before_after = "A";
         app.configuration_texts = build_configuration_texts(c);
         app.dates = date_parts(clock);
         app.history_year = "93";

@@ -9,6 +9,7 @@
 #include "accounts/ledger_files.h"
 #include "common/dates.h"
 #include "screen/keys.h"
+#include "shell/configuration.h"
 #include "tests/customer_fixture.h"
 
 namespace varn::testing {
@@ -67,6 +68,17 @@ constexpr int ledger_row(int k) {
 }
 constexpr int ledger_column(int column) {
     return 2 + column;
+}
+
+// The business that heads the printouts of the tests, over the paths the record holds.
+inline void set_acme_business(ConfigurationRecord& business) {
+    business.business_name = "Acme Pool Care";
+    business.business_street1 = "123 Main Street";
+    business.business_city = "Springfield";
+    business.business_state = "IL";
+    business.business_zip = "62701";
+    business.business_telephone = "(217) 555-0100";
+    business.before_after = "A";
 }
 
 struct LedgerTestApp : CustomerTestApp {

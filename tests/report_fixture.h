@@ -11,15 +11,8 @@ namespace varn::testing {
 
 struct ReportTestApp : LedgerTestApp {
     ReportTestApp() {
-        ConfigurationRecord& business = app.configuration;
-        business.business_name = "Acme Pool Care";
-        business.business_street1 = "123 Main Street";
-        business.business_city = "Springfield";
-        business.business_state = "IL";
-        business.business_zip = "62701";
-        business.business_telephone = "(217) 555-0100";
-        business.before_after = "A";
-        app.configuration_texts = build_configuration_texts(business);
+        set_acme_business(app.configuration);
+        app.configuration_texts = build_configuration_texts(app.configuration);
         app.dates = date_parts(clock);
         app.history_year = app.dates.two_digit_year;
     }

@@ -66,8 +66,8 @@ def check(data, count, stage):
 def main(args):
     if args[0] == "write":
         with open(args[1], "wb") as f:
-            for spec in args[2:]:
-                date, description, billed, paid, due = spec.split("|")
+            for fields in args[2:]:
+                date, description, billed, paid, due = fields.split("|")
                 f.write(entry(date, description, int(billed), int(paid), int(due)))
     elif args[0] == "month":
         data, count = args[1], int(args[2])
