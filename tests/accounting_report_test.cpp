@@ -9,8 +9,8 @@
 #include "screen/keys.h"
 #include "shell/app.h"
 #include "tests/fault_steps.h"
-#include "tests/history_report_fixture.h"
 #include "tests/printout.h"
+#include "tests/report_fixture.h"
 
 namespace varn {
 namespace {
@@ -31,6 +31,13 @@ int count_of(const std::string& bytes, const std::string& text) {
     return count;
 }
 
+// A customer whose address ends in a country line.
+CustomerRecord abroad(const std::string& name, const std::string& street2 = "") {
+    CustomerRecord record = addressed(name, "Y", street2);
+    record.country = "CANADA";
+    return record;
+}
+
 std::string printed(ReportTestApp& t, std::int32_t first, AccountingRange range) {
     print_history_ledgers(report_sources(t.app), t.open_customers(), first, range, "93", t.printer);
     return t.printer.all_bytes();
@@ -38,8 +45,8 @@ std::string printed(ReportTestApp& t, std::int32_t first, AccountingRange range)
 
 TEST(AccountingPrintout, EveryCustomerFromTheFirstWithItsHistoryOrTheNoHistoryLines) {
     ReportTestApp t;
-    t.add({addressed("Baker", "Apt 2", "CANADA"), addressed("Carter", "      Rear"),
-           addressed("Dunn")});
+    t.write_customers(
+        {abroad("Baker", "Apt 2"), addressed("Carter", "Y", "      Rear"), addressed("Dunn")});
     t.write("93000001.HIS",
             {entry("01/01/93", "Balance carried forward from 92", 0, 0, 4500),
              entry("01/05/93", "Monthly Pool Service for JAN, with filter", 4500, 0, 9000),
@@ -51,9 +58,9 @@ TEST(AccountingPrintout, EveryCustomerFromTheFirstWithItsHistoryOrTheNoHistoryLi
 
 TEST(AccountingPrintout, OneCustomerOnly) {
     ReportTestApp t;
-    t.add({addressed("Baker"), addressed("Carter"), addressed("Dunn")});
+    t.write_customers({addressed("Baker"), addressed("Carter"), addressed("Dunn")});
     const std::string bytes = printed(t, 1, AccountingRange::one_customer);
-    EXPECT_EQ(count_of(bytes, "Carter Pools"), 1);
+    EXPECT_EQ(count_of(bytes, "\t\tCarter\r"), 1);
     EXPECT_EQ(count_of(bytes, "CUSTOMER NUMBER:    1"), 1);
 }
 
@@ -62,13 +69,13 @@ TEST(AccountingPrintout, ThirtyEightEntriesFillOneSheetAndTheNextStartsSheetTwo)
     for (const int entries : {38, 39}) {
         SCOPED_TRACE(entries);
         ReportTestApp t;
-        t.add({addressed("Baker", "", "CANADA")});
+        t.write_customers({abroad("Baker")});
         t.write("93000000.HIS", charges(entries));
         expect_printout(printed(t, 0, AccountingRange::to_the_last),
                         "accounting_" + std::to_string(entries) + "_entries");
     }
     ReportTestApp t;
-    t.add({addressed("Baker")});
+    t.write_customers({addressed("Baker")});
     t.write("93000000.HIS", charges(38 + 39 + 1));
     const std::string bytes = printed(t, 0, AccountingRange::to_the_last);
     const std::size_t page_3 = bytes.find("PAGE 2");
@@ -82,7 +89,7 @@ TEST(AccountingPrintout, ThirtyEightEntriesFillOneSheetAndTheNextStartsSheetTwo)
 // of a history file is passed over.
 TEST(AccountingPrintout, EndsAtARecordThatCannotBeRead) {
     ReportTestApp t;
-    t.add_with_damaged_last({addressed("Baker"), addressed("Carter")});
+    t.write_customers_damaged_last({addressed("Baker"), addressed("Carter")});
     testing::write_host_file(t.host("93000000.HIS"),
                              testing::ledger_bytes(charges(2)) + std::string(30, 'x'));
     const CustomerFileStatus status =
@@ -97,7 +104,7 @@ TEST(AccountingPrintout, EndsAtARecordThatCannotBeRead) {
 
 struct TwoLedgers : ReportTestApp {
     TwoLedgers() {
-        add({addressed("Baker"), addressed("Carter")});
+        write_customers({addressed("Baker"), addressed("Carter")});
         write("93000000.HIS", charges(40));
         write("93000001.HIS", charges(3));
     }
@@ -129,7 +136,7 @@ struct ReportRun {
 std::string names_printed(const std::string& bytes) {
     std::string names;
     for (const std::string name : {"Baker", "Carter", "Dunn"}) {
-        for (int i = 0; i < count_of(bytes, "\t\t" + name + " Pools"); ++i) names += name + " ";
+        for (int i = 0; i < count_of(bytes, "\t\t" + name + "\r"); ++i) names += name + " ";
     }
     return names;
 }
@@ -148,7 +155,7 @@ TEST(AccountingReport, TheFormPicksNoneOneOrAllFromTheStartingCustomer) {
     for (const ReportRun& run : runs) {
         SCOPED_TRACE(&run - runs.data());
         ReportTestApp t;
-        t.add({addressed("Baker"), addressed("Carter"), addressed("Dunn")});
+        t.write_customers({addressed("Baker"), addressed("Carter"), addressed("Dunn")});
         t.keys.press(key::enter);  // Yes
         for (const int k : run.keys_after_question) t.keys.press(k);
         EXPECT_EQ(print_accounting_report(t.app), MenuOutcome::stay);
@@ -159,7 +166,7 @@ TEST(AccountingReport, TheFormPicksNoneOneOrAllFromTheStartingCustomer) {
 
 TEST(AccountingReport, NoToTheQuestionShowsNoFormAndPrintsNothing) {
     ReportTestApp t;
-    t.add({addressed("Baker")});
+    t.write_customers({addressed("Baker")});
     t.keys.press(key::esc);
     EXPECT_EQ(print_accounting_report(t.app), MenuOutcome::stay);
     EXPECT_FALSE(t.keys.saw("Print ONE / ALL / NONE accounts"));
@@ -168,7 +175,7 @@ TEST(AccountingReport, NoToTheQuestionShowsNoFormAndPrintsNothing) {
 
 TEST(AccountingReport, TheFormInItsBoxAndTheAligningMessage) {
     ReportTestApp t;
-    t.add({addressed("Baker")});
+    t.write_customers({addressed("Baker")});
     t.keys.press({key::enter, key::esc, key::esc});
     print_accounting_report(t.app);
     const std::vector<std::string>& form = t.keys.seen()[1];
@@ -183,7 +190,7 @@ TEST(AccountingReport, TheFormInItsBoxAndTheAligningMessage) {
 
 TEST(AccountingReport, AQuitSelectionOrAnEmptyCustomerFilePrintsNothing) {
     ReportTestApp t;
-    t.add({addressed("Baker")});
+    t.write_customers({addressed("Baker")});
     t.keys.press({key::enter, key::enter, 'Y', key::enter});
     testing::quit_selection(t.keys);
     t.keys.press(key::esc);
@@ -198,7 +205,7 @@ TEST(AccountingReport, AQuitSelectionOrAnEmptyCustomerFilePrintsNothing) {
 
 TEST(AccountingReport, ADamagedRecordIsToldAndEndsTheReport) {
     ReportTestApp t;
-    t.add_with_damaged_last({addressed("Baker"), addressed("Carter")});
+    t.write_customers_damaged_last({addressed("Baker"), addressed("Carter")});
     t.keys.press({key::enter, key::esc, key::esc, key::esc});
     print_accounting_report(t.app);
     EXPECT_TRUE(t.keys.saw(testing::e1011_row));

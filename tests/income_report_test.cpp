@@ -8,8 +8,8 @@
 
 #include "screen/keys.h"
 #include "shell/app.h"
-#include "tests/history_report_fixture.h"
 #include "tests/printout.h"
+#include "tests/report_fixture.h"
 
 namespace varn {
 namespace {
@@ -48,10 +48,9 @@ TEST(IncomeQuarters, ACapitalTCountsTheBilledAmountAsTaxAnythingElseThePayment) 
 
 struct IncomeApp : ReportTestApp {
     IncomeApp() {
-        app.configuration.business_name = "Blue Water Pools";
         CustomerRecord inactive = addressed("Carter");
         inactive.active = "N";
-        add({addressed("Baker"), inactive});
+        write_customers({addressed("Baker"), inactive});
         write("93000000.HIS", {entry("01/01/93", "Balance carried forward from 92", 0, 0, 4500),
                                entry("3/2/93", "Payment", 0, 5000, -500),
                                entry("06/10/93", "Trim trees", 2500, 0, 2000),
@@ -93,7 +92,6 @@ TEST(IncomeReport, AnEarlierYearStillAddsTheCurrentMonth) {
 
 TEST(IncomeReport, NoCustomerFilePrintsZeros) {
     ReportTestApp t;
-    t.app.configuration.business_name = "Blue Water Pools";
     t.keys.press(key::esc);
     print_income_report(t.app);
     expect_printout(t.printer.all_bytes(), "income_zeros");
@@ -102,7 +100,7 @@ TEST(IncomeReport, NoCustomerFilePrintsZeros) {
 // A damaged record ends each pass with what was added before it.
 TEST(IncomeReport, ADamagedRecordIsToldAndEndsEachPass) {
     ReportTestApp t;
-    t.add_with_damaged_last({addressed("Baker"), addressed("Carter")});
+    t.write_customers_damaged_last({addressed("Baker"), addressed("Carter")});
     t.write("93000000.HIS", {entry("01/05/93", "Payment", 0, 1000, 0)});
     t.write("93000001.HIS", {entry("01/05/93", "Payment", 0, 9000, 0)});
     t.write("000000.CUR", {entry("03/05/93", "Payment", 0, 500, 0)});
