@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -113,6 +114,17 @@ std::string resolve_case(FolderListings& listings, const std::string& base,
     return joined(parts);
 }
 
+// The checks resolve_case makes when every component below the root exists in upper case: the
+// folder of each component.
+void check_folders(FolderListings& listings, std::string_view path, std::size_t root_size) {
+    if (path.size() == root_size) return;
+    listings.check(path.substr(0, root_size));
+    for (std::size_t slash = path.find('/', root_size + 1); slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+        listings.check(path.substr(0, slash));
+    }
+}
+
 bool has_drive(std::string_view dos_name) {
     return dos_name.size() >= 2 && is_letter(dos_name[0]) && dos_name[1] == ':';
 }
@@ -207,6 +219,28 @@ std::string DosNames::host_path(const std::string& dos_name) const {
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return {};
     return join(root, resolve_case(*listings_, root, parsed.in_drive));
+}
+
+int DosNames::on_existing(const std::string& dos_name,
+                          const std::function<int(const std::string& host_path)>& attempt) const {
+    if (!dos_name.empty() && dos_name[0] == '/') return attempt(dos_name);
+    const Parsed parsed = parse(dos_name);
+    const std::string root = drive_folder(parsed.drive);
+    if (root.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const std::string upper_path = join(root, upper_case(parsed.in_drive));
+    const int result = attempt(upper_path);
+    if (result >= 0) {
+        check_folders(*listings_, upper_path, root.size());
+        return result;
+    }
+    const int error = errno;
+    const std::string path = join(root, resolve_case(*listings_, root, parsed.in_drive));
+    if (path != upper_path) return attempt(path);
+    errno = error;
+    return result;
 }
 
 void DosNames::note_change(const std::string& host_path) {

@@ -106,6 +106,47 @@ TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTakenForEverySpellin
     EXPECT_EQ(names.host_path("data\\x"), start / "DATA/x");
 }
 
+// An operation on a file that is there reaches what host_path gives, with one try when the name
+// exists in upper case; a name not there fails with the error of its lookup.
+TEST_F(DosNamesTest, AnOperationOnAnExistingNameReachesItsHostPath) {
+    fs::create_directories(start / "$$DATA");
+    fs::create_directories(start / "data");
+    testing::write_host_file(start / "$$DATA/000012.CUR", "");
+    testing::write_host_file(start / "$$DATA/Customer.Dat", "");
+    testing::write_host_file(start / "$$DATA/abc", "");
+    testing::write_host_file(start / "$$DATA/ABC", "");
+    testing::write_host_file(start / "data/x", "");
+    const DosNames names = DosNames::from_environment(start.path());
+    const struct {
+        const char* dos;
+        int tries;
+        int result;
+    } cases[] = {
+        {"C:\\$$DATA\\000012.CUR", 1, 0},
+        {"c:\\$$data\\000012.cur", 1, 0},
+        {"C:\\$$DATA\\abc", 1, 0},
+        {"C:\\$$DATA\\CUSTOMER.DAT", 2, 0},
+        {"DATA\\X", 2, 0},
+        {"C:\\$$DATA\\000013.CUR", 1, ENOENT},
+        {"C:\\$$DATA\\000012.CUR\\X", 1, ENOTDIR},
+        {"C:\\$$data\\Missing", 2, ENOENT},
+        {"D:\\X", 0, ENOENT},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> tried;
+        const int result = names.on_existing(c.dos, [&](const std::string& path) {
+            tried.push_back(path);
+            struct stat info {};
+            return ::stat(path.c_str(), &info);
+        });
+        EXPECT_EQ(result == 0 ? 0 : errno, c.result) << c.dos;
+        EXPECT_EQ(tried.size(), static_cast<std::size_t>(c.tries)) << c.dos;
+        if (!tried.empty()) {
+            EXPECT_EQ(tried.back(), names.host_path(c.dos)) << c.dos;
+        }
+    }
+}
+
 // Only ASCII letters have cases; other bytes are the same in every spelling.
 TEST_F(DosNamesTest, OtherBytesThanLettersAreKeptAsTheyAre) {
     testing::write_host_file(start / "m\xc3\xa9nu_[1]", "");
