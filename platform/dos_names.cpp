@@ -114,17 +114,6 @@ std::string resolve_case(FolderListings& listings, const std::string& base,
     return joined(parts);
 }
 
-// The checks resolve_case makes when every component below the root exists in upper case: the
-// folder of each component.
-void check_folders(FolderListings& listings, std::string_view path, std::size_t root_size) {
-    if (path.size() == root_size) return;
-    listings.check(path.substr(0, root_size));
-    for (std::size_t slash = path.find('/', root_size + 1); slash != std::string_view::npos;
-         slash = path.find('/', slash + 1)) {
-        listings.check(path.substr(0, slash));
-    }
-}
-
 bool has_drive(std::string_view dos_name) {
     return dos_name.size() >= 2 && is_letter(dos_name[0]) && dos_name[1] == ':';
 }
@@ -231,11 +220,10 @@ int DosNames::on_existing(const std::string& dos_name,
         return -1;
     }
     const std::string upper_path = join(root, upper_case(parsed.in_drive));
+    // Found so, no listing is checked: the lookup of every change the program makes checks the
+    // folder it changes, and a listing is read again when next used if its folder has changed.
     const int result = attempt(upper_path);
-    if (result >= 0) {
-        check_folders(*listings_, upper_path, root.size());
-        return result;
-    }
+    if (result >= 0) return result;
     const int error = errno;
     const std::string path = join(root, resolve_case(*listings_, root, parsed.in_drive));
     if (path != upper_path) return attempt(path);

@@ -42,9 +42,9 @@ std::string FolderListings::find(const std::string& folder, const std::string& n
     return smallest == last ? std::string() : *smallest;
 }
 
-void FolderListings::check(std::string_view folder) {
+void FolderListings::check(const std::string& folder) {
     const Listing* listing = cached(folder);
-    if (listing != nullptr && stamp_of(listing->folder) != listing->stamp) drop(listing);
+    if (listing != nullptr && stamp_of(folder) != listing->stamp) drop(listing);
 }
 
 void FolderListings::note_change(const std::string& folder, const std::string& name) {
@@ -70,7 +70,7 @@ std::optional<FolderListings::Stamp> FolderListings::stamp_of(const std::string&
     return Stamp{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-FolderListings::Listing* FolderListings::cached(std::string_view folder) {
+FolderListings::Listing* FolderListings::cached(const std::string& folder) {
     const auto found =
         std::find_if(listings_.begin(), listings_.end(),
                      [&](const Listing& listing) { return listing.folder == folder; });

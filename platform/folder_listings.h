@@ -29,7 +29,7 @@ class FolderListings {
     std::string find(const std::string& folder, const std::string& name);
     // Drops the listing of folder when the folder has changed since it was taken, so that a
     // later note_change cannot take the time of a change it did not see.
-    void check(std::string_view folder);
+    void check(const std::string& folder);
     // The program made, renamed or removed the entry name in folder: a listing of the folder
     // follows what is there now and takes its new time.
     void note_change(const std::string& folder, const std::string& name);
@@ -56,7 +56,7 @@ class FolderListings {
     };
 
     static std::optional<Stamp> stamp_of(const std::string& folder);
-    Listing* cached(std::string_view folder);
+    Listing* cached(const std::string& folder);
     Listing* current(const std::string& folder);  // cached and still valid, or read again
     void drop(const Listing* listing);
 

@@ -218,6 +218,23 @@ TEST_F(DosNamesTest, ChangesFromOutsideAreSeen) {
     EXPECT_EQ(names.host_path("DATA\\NOTE.TXT"), start / "data/note.txt");
 }
 
+// An open that finds its name in upper case checks no listing: a change the program makes
+// afterwards still sees what changed outside before it.
+TEST_F(DosNamesTest, ChangesFromOutsideAreSeenAfterOpensFoundInUpperCase) {
+    fs::create_directories(start / "DATA");
+    testing::write_host_file(start / "DATA/000001.CUR", "");
+    set_folder_time(start / "DATA", 1000);
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "DATA/INDXSRTD");
+
+    testing::write_host_file(start / "DATA/IndxSrtd", "");
+    set_folder_time(start / "DATA", 2000);
+    ASSERT_NE(files->open("data\\000001.cur", OpenMode::read), nullptr);
+    ASSERT_NE(files->open("DATA\\NEW.DAT", OpenMode::create), nullptr);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "DATA/IndxSrtd");
+}
+
 // The sort writes one spelling of INDXSRTD and the letter search reads another: with both
 // files present, both reach the same one, which keeps what was written last.
 TEST_F(DosNamesTest, ReadingAndWritingOneNameReachOneFileWhenTwoCasesExist) {
