@@ -111,11 +111,10 @@ TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTakenForEverySpellin
 TEST_F(DosNamesTest, AnOperationOnAnExistingNameReachesItsHostPath) {
     fs::create_directories(start / "$$DATA");
     fs::create_directories(start / "data");
-    testing::write_host_file(start / "$$DATA/000012.CUR", "");
-    testing::write_host_file(start / "$$DATA/Customer.Dat", "");
-    testing::write_host_file(start / "$$DATA/abc", "");
-    testing::write_host_file(start / "$$DATA/ABC", "");
-    testing::write_host_file(start / "data/x", "");
+    for (const char* name :
+         {"$$DATA/000012.CUR", "$$DATA/Customer.Dat", "$$DATA/abc", "$$DATA/ABC", "data/x"}) {
+        testing::write_host_file(start / name, "");
+    }
     const DosNames names = DosNames::from_environment(start.path());
     const struct {
         const char* dos;
