@@ -59,21 +59,21 @@ const AccountEntry* EntryReader::next() {
     return &entry_;
 }
 
-// Moves the unread bytes to the front and reads on until the block is full or the file ends;
-// false when no whole entry is left.
+// Moves the unread bytes to the front and fills the block; a read that gives less than asked
+// has reached the end of the file. False when no whole entry is left.
 bool EntryReader::fill() {
     std::copy(block_.begin() + used_, block_.begin() + filled_, block_.begin());
     filled_ -= used_;
     used_ = 0;
-    while (file_ != nullptr && filled_ < block_.size()) {
-        const long got = file_->read(block_.data() + filled_, block_.size() - filled_);
-        if (got <= 0) {
-            if (got < 0) status_ = LedgerStatus::unreadable;
+    if (file_ != nullptr && filled_ < block_.size()) {
+        const long wanted = static_cast<long>(block_.size() - filled_);
+        const long got = file_->read(block_.data() + filled_, static_cast<std::size_t>(wanted));
+        if (got > 0) filled_ += static_cast<std::size_t>(got);
+        if (got < 0) status_ = LedgerStatus::unreadable;
+        if (got < wanted) {
             file_->close();
             file_.reset();
-            break;
         }
-        filled_ += static_cast<std::size_t>(got);
     }
     if (filled_ >= account_entry_size) return true;
     if (filled_ > 0 && status_ == LedgerStatus::ok) status_ = LedgerStatus::incomplete_tail;

@@ -291,6 +291,14 @@ void maintainer_report(benchmark::State& state) {
     report_memory(state);
 }
 
+// A ledger read to its end, as a reader that cannot know its length must: until a read gives 0.
+void read_ledger(const std::string& path) {
+    Bare ledger(path);
+    std::array<char, 64 * account_entry_size> block;
+    while (ledger.read(block.data(), block.size()) > 0) {
+    }
+}
+
 // Each customer's record and both its ledgers read, its line gathered into the work file, the
 // sort's read and write, the sorted lines read again and each printed.
 void maintainer_report_floor(benchmark::State& state) {
@@ -301,14 +309,13 @@ void maintainer_report_floor(benchmark::State& state) {
             Bare customers(f.host("CUSTOMER.DAT"));
             Bare work(f.folder + "/floorin.dat", write_flags);
             std::array<char, customer_record_size> record;
-            std::array<char, 4 * account_entry_size> ledger;
             std::string gathered;
             for (long n = 0; n < f.customers; ++n) {
                 customers.read_at(record.data(), record.size(),
                                   n * static_cast<long>(customer_record_size));
                 const std::string digits = current_account_file_name("", n).substr(0, 6);
-                Bare(f.host(digits + ".CUR")).read(ledger.data(), ledger.size());
-                Bare(f.host("93" + digits + ".HIS")).read(ledger.data(), ledger.size());
+                read_ledger(f.host(digits + ".CUR"));
+                read_ledger(f.host("93" + digits + ".HIS"));
                 gathered.append(line_length, ' ');
                 if (gathered.size() >= 64 * 1024) {
                     work.write(gathered.data(), gathered.size());

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -207,6 +208,27 @@ std::string DosNames::host_path(const std::string& dos_name) const {
     const std::string root = drive_folder(parsed.drive);
     if (root.empty()) return {};
     return join(root, resolve_case(*listings_, root, parsed.in_drive));
+}
+
+int DosNames::on_existing(const std::string& dos_name,
+                          const std::function<int(const std::string& host_path)>& attempt) const {
+    if (!dos_name.empty() && dos_name[0] == '/') return attempt(dos_name);
+    const Parsed parsed = parse(dos_name);
+    const std::string root = drive_folder(parsed.drive);
+    if (root.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const std::string upper_path = join(root, upper_case(parsed.in_drive));
+    // Found so, no listing is checked: the lookup of every change the program makes checks the
+    // folder it changes, and a listing is read again when next used if its folder has changed.
+    const int result = attempt(upper_path);
+    if (result >= 0) return result;
+    const int error = errno;
+    const std::string path = join(root, resolve_case(*listings_, root, parsed.in_drive));
+    if (path != upper_path) return attempt(path);
+    errno = error;
+    return result;
 }
 
 void DosNames::note_change(const std::string& host_path) {

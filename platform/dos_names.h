@@ -3,6 +3,7 @@
 // are separators, a name without a drive is relative to the current directory, and a name
 // starting with "/" is a host path used as it is. Existing files are found whatever the case
 // their name is written in.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,13 @@ class DosNames {
     // exists, the smallest in byte order of its spellings when there are several; the rest
     // stand as written. Empty when the name is on an unknown drive.
     std::string host_path(const std::string& dos_name) const;
+    // An operation that needs its file or folder to be there already (an open that makes
+    // nothing) on the host path of a DOS name: tried first on the name in upper case, which is
+    // what host_path gives whenever it exists, so that a name that is there costs no lookup of
+    // its parts; then, when that fails, on host_path unless it is the same. attempt gives -1
+    // with errno on failure, as does an unknown drive (ENOENT). The last attempt's result.
+    int on_existing(const std::string& dos_name,
+                    const std::function<int(const std::string& host_path)>& attempt) const;
     // The program made, renamed or removed the file or folder at host_path (as host_path gave
     // it), so that the next lookups see it without reading its folder again.
     void note_change(const std::string& host_path);

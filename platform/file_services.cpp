@@ -173,13 +173,13 @@ class HostFileServices : public FileServices {
     explicit HostFileServices(DosNames& names) : names_(names) {}
 
     std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) override {
-        const int flags = open_flags(mode);
-        if ((flags & O_CREAT) != 0) make_drive_folder(dos_name);
-        const std::string path = names_.host_path(dos_name);
-        if (path.empty()) return finish_open(FileStatus::not_found);
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        const int flags = open_flags(mode) | O_CLOEXEC;
+        const int fd = (flags & O_CREAT) != 0
+                           ? open_to_make(dos_name, flags)
+                           : names_.on_existing(dos_name, [flags](const std::string& path) {
+                                 return ::open(path.c_str(), flags);
+                             });
         if (fd < 0) return finish_open(status_of(errno));
-        if ((flags & O_CREAT) != 0) names_.note_change(path);
         struct stat info {};
         if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
             ::close(fd);
@@ -211,10 +211,10 @@ class HostFileServices : public FileServices {
     }
 
     bool exists(const std::string& dos_name) override {
-        const std::string path = names_.host_path(dos_name);
-        struct stat info {};
-        if (path.empty()) return finish(FileStatus::not_found) == 0;
-        return finish_call(::stat(path.c_str(), &info)) == 0;
+        return finish_call(names_.on_existing(dos_name, [](const std::string& path) {
+                   struct stat info {};
+                   return ::stat(path.c_str(), &info);
+               })) == 0;
     }
 
     std::vector<DirectoryEntry> list(const std::string& dos_pattern) override {
@@ -261,6 +261,19 @@ class HostFileServices : public FileServices {
         ::close(fd);
         errno = error;
         return finish_call(result);
+    }
+
+    // An open that may make the file; -1 with errno on failure.
+    int open_to_make(const std::string& dos_name, int flags) {
+        make_drive_folder(dos_name);
+        const std::string path = names_.host_path(dos_name);
+        if (path.empty()) {
+            errno = ENOENT;
+            return -1;
+        }
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd >= 0) names_.note_change(path);
+        return fd;
     }
 
     // A drive's folder (the diskette folders A and B) is made when first written.

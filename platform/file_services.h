@@ -35,7 +35,7 @@ enum class Whence { start, current, end };
 class File {
   public:
     virtual ~File() = default;
-    // Bytes read (0 at the end of the file), or -1 on failure.
+    // Bytes read, fewer than count only at the end of the file (0 there), or -1 on failure.
     virtual long read(void* buffer, std::size_t count) = 0;
     // count, or -1 on failure (see status()); a short write may have written part of the
     // bytes.

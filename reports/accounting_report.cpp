@@ -50,14 +50,26 @@ class LedgerPrintout {
         }
         while (const AccountEntry* entry = reader.next()) {
             pages_.count_line();
-            pages_.print("%s %.33s\t%10s\t%10s\t%10s\r\n", entry->date.c_str(),
-                         entry->description.c_str(), money_text(entry->billed).c_str(),
-                         money_text(entry->paid).c_str(), money_text(entry->due).c_str());
+            print_entry(*entry);
         }
         print_foot();
     }
 
   private:
+    // The line "%s %.33s\t%10s\t%10s\t%10s\r\n" prints, put together without printf: every
+    // entry of every customer prints one.
+    void print_entry(const AccountEntry& entry) {
+        line_.assign(entry.date.c_str());
+        line_ += ' ';
+        line_ += std::string_view(entry.description.c_str()).substr(0, 33);
+        for (const std::int32_t cents : {entry.billed, entry.paid, entry.due}) {
+            line_ += '\t';
+            line_ += right_justify(10, money_text(cents));
+        }
+        line_ += "\r\n";
+        pages_.write(line_);
+    }
+
     void print_head(Sheet sheet) {
         print_report_page_head(pages_.printer(), sources_.heading);
         pages_.print("\v%s     %s\r\n", title_.c_str(), sources_.today.c_str());
@@ -83,6 +95,7 @@ class LedgerPrintout {
     std::int32_t number_;
     std::string title_;
     PageDriver pages_;
+    std::string line_;
 };
 
 struct ReportChoice {

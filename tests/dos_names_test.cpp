@@ -106,6 +106,46 @@ TEST_F(DosNamesTest, OfSeveralNamesInOtherCasesTheSmallestIsTakenForEverySpellin
     EXPECT_EQ(names.host_path("data\\x"), start / "DATA/x");
 }
 
+// An operation on a file that is there reaches what host_path gives, with one try when the name
+// exists in upper case; a name not there fails with the error of its lookup.
+TEST_F(DosNamesTest, AnOperationOnAnExistingNameReachesItsHostPath) {
+    fs::create_directories(start / "$$DATA");
+    fs::create_directories(start / "data");
+    for (const char* name :
+         {"$$DATA/000012.CUR", "$$DATA/Customer.Dat", "$$DATA/abc", "$$DATA/ABC", "data/x"}) {
+        testing::write_host_file(start / name, "");
+    }
+    const DosNames names = DosNames::from_environment(start.path());
+    const struct {
+        const char* dos;
+        int tries;
+        int result;
+    } cases[] = {
+        {"C:\\$$DATA\\000012.CUR", 1, 0},
+        {"c:\\$$data\\000012.cur", 1, 0},
+        {"C:\\$$DATA\\abc", 1, 0},
+        {"C:\\$$DATA\\CUSTOMER.DAT", 2, 0},
+        {"DATA\\X", 2, 0},
+        {"C:\\$$DATA\\000013.CUR", 1, ENOENT},
+        {"C:\\$$DATA\\000012.CUR\\X", 1, ENOTDIR},
+        {"C:\\$$data\\Missing", 2, ENOENT},
+        {"D:\\X", 0, ENOENT},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> tried;
+        const int result = names.on_existing(c.dos, [&](const std::string& path) {
+            tried.push_back(path);
+            struct stat info {};
+            return ::stat(path.c_str(), &info);
+        });
+        EXPECT_EQ(result == 0 ? 0 : errno, c.result) << c.dos;
+        EXPECT_EQ(tried.size(), static_cast<std::size_t>(c.tries)) << c.dos;
+        if (!tried.empty()) {
+            EXPECT_EQ(tried.back(), names.host_path(c.dos)) << c.dos;
+        }
+    }
+}
+
 // Only ASCII letters have cases; other bytes are the same in every spelling.
 TEST_F(DosNamesTest, OtherBytesThanLettersAreKeptAsTheyAre) {
     testing::write_host_file(start / "m\xc3\xa9nu_[1]", "");
@@ -175,6 +215,23 @@ TEST_F(DosNamesTest, ChangesFromOutsideAreSeen) {
     set_folder_time(start / "data", 3000);
     ASSERT_EQ(files->remove("DATA\\NOTE"), 0);
     EXPECT_EQ(names.host_path("DATA\\NOTE.TXT"), start / "data/note.txt");
+}
+
+// An open that finds its name in upper case checks no listing: a change the program makes
+// afterwards still sees what changed outside before it.
+TEST_F(DosNamesTest, ChangesFromOutsideAreSeenAfterOpensFoundInUpperCase) {
+    fs::create_directories(start / "DATA");
+    testing::write_host_file(start / "DATA/000001.CUR", "");
+    set_folder_time(start / "DATA", 1000);
+    DosNames names = DosNames::from_environment(start.path());
+    const auto files = make_host_file_services(names);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "DATA/INDXSRTD");
+
+    testing::write_host_file(start / "DATA/IndxSrtd", "");
+    set_folder_time(start / "DATA", 2000);
+    ASSERT_NE(files->open("data\\000001.cur", OpenMode::read), nullptr);
+    ASSERT_NE(files->open("DATA\\NEW.DAT", OpenMode::create), nullptr);
+    EXPECT_EQ(names.host_path("DATA\\INDXSRTD"), start / "DATA/IndxSrtd");
 }
 
 // The sort writes one spelling of INDXSRTD and the letter search reads another: with both
