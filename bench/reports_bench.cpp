@@ -175,6 +175,7 @@ class Bare {
     void write(const void* buffer, std::size_t count) {
         if (::write(fd_, buffer, count) != static_cast<long>(count)) ::_exit(1);
     }
+    void flush() { ::fsync(fd_); }
 
   private:
     int fd_;
@@ -221,17 +222,22 @@ void labels(benchmark::State& state) {
     report_memory(state);
 }
 
-// The rebuild's read of the customer file and write of the index, the sort's read and write,
-// then the index read again, each customer's record read at its place and its label printed.
+// The rebuild's read of the customer file and write of the index, with the one flush of the
+// index that its safe replacement needs; the sort's read and write, then the index read again,
+// each customer's record read at its place and its label printed.
 void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::size_t label_length = 90;
     for (auto _ : state) {
-        copy_file(f.host("CUSTOMER.DAT"), f.host("FLOOR.DAT"));
         {
+            Bare customers(f.host("CUSTOMER.DAT"));
+            Block block;
+            while (customers.read(block.data(), block.size()) > 0) {
+            }
             Bare index(f.host("FLOORIDX.DAT"), write_flags);
             std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
             index.write(lines.data(), lines.size());
+            index.flush();
         }
         copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
         Bare customers(f.host("CUSTOMER.DAT"));

@@ -61,13 +61,16 @@ std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t wid
     return text;
 }
 
-void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {
-    if (offset >= bytes.size()) {
-        text.clear();
-        return;
-    }
+std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
+    if (offset >= bytes.size()) return {};
     const auto field = bytes.subspan(offset, std::min(width, bytes.size() - offset));
-    text.assign(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return {reinterpret_cast<const char*>(field.data()),
+            static_cast<std::size_t>(end - field.begin())};
+}
+
+void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {
+    text.assign(text_view(bytes, offset, width));
 }
 
 void put_text(RecordBytes bytes, std::size_t offset, std::size_t width, std::string_view text) {

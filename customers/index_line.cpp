@@ -57,12 +57,12 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
     line = line.first(std::min(line.size(), index_line_size));
     IndexEntry entry;
-    entry.number_text = get_text(line, 0, number_width);
+    entry.number_text = text_view(line, 0, number_width);
     entry.number = number_of(line);
-    entry.sort_name = get_text(line, sort_name_offset, sort_name_width);
+    entry.sort_name = text_view(line, sort_name_offset, sort_name_width);
     if (line.size() > active_offset) entry.active = static_cast<char>(line[active_offset]);
-    entry.stop_date = get_text(line, stop_date_offset, stop_date_slot);
-    entry.telephone = get_text(line, telephone_offset, index_telephone_width);
+    entry.stop_date = text_view(line, stop_date_offset, stop_date_slot);
+    entry.telephone = text_view(line, telephone_offset, index_telephone_width);
     return entry;
 }
 

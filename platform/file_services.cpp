@@ -303,46 +303,57 @@ std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
     return std::make_unique<HostFileServices>(names);
 }
 
-FileReplacement::FileReplacement(FileServices& files, std::string dos_name)
+void GatheredWrites::write(std::string_view bytes) {
+    if (gathered_.size() + bytes.size() > piece_) flush();
+    if (bytes.size() >= piece_) {
+        put(bytes);
+    } else if (ok_) {
+        gathered_.append(bytes);
+    }
+}
+
+bool GatheredWrites::flush() {
+    put(gathered_);
+    gathered_.clear();
+    return ok_;
+}
+
+void GatheredWrites::put(std::string_view bytes) {
+    if (ok_ && !bytes.empty()) ok_ = file_->write(bytes.data(), bytes.size()) == long(bytes.size());
+}
+
+FileReplacement::FileReplacement(FileServices& files, std::string dos_name, Durability durability)
     : files_(files),
       name_(std::move(dos_name)),
       temporary_(temporary_name(name_)),
-      file_(files.open(temporary_, OpenMode::create)) {}
+      durability_(durability),
+      file_(files.open(temporary_, OpenMode::create)),
+      writes_(file_.get()) {}
 
 FileReplacement::~FileReplacement() {
     abandon();
 }
 
 void FileReplacement::write(std::string_view bytes) {
-    constexpr std::size_t gathered_bytes = 1 << 16;
-    if (gathered_.size() + bytes.size() > gathered_bytes) {
-        put(gathered_);
-        gathered_.clear();
-    }
-    if (bytes.size() >= gathered_bytes) {
-        put(bytes);
-    } else {
-        gathered_.append(bytes);
-    }
+    if (file_ == nullptr) return;
+    writes_.write(bytes);
+    if (!writes_.good()) abandon();
 }
 
 int FileReplacement::commit() {
-    put(gathered_);
-    gathered_.clear();
-    if (file_ == nullptr) return -1;
-    const bool flushed = file_->flush() == 0;
+    if (file_ == nullptr || !writes_.flush()) {
+        abandon();
+        return -1;
+    }
+    const bool durable = durability_ == Durability::flushed;
+    const bool flushed = !durable || file_->flush() == 0;
     const bool closed = file_->close() == 0;
     file_.reset();
     if (!flushed || !closed || files_.rename(temporary_, name_) != 0) {
         files_.remove(temporary_);
         return -1;
     }
-    return files_.sync_directory(name_) == 0 ? 0 : -1;
-}
-
-void FileReplacement::put(std::string_view bytes) {
-    if (file_ == nullptr || bytes.empty()) return;
-    if (file_->write(bytes.data(), bytes.size()) < 0) abandon();
+    return !durable || files_.sync_directory(name_) == 0 ? 0 : -1;
 }
 
 void FileReplacement::abandon() {

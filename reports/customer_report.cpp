@@ -58,16 +58,17 @@ void print_list_page_head(PageDriver& pages, const std::string& title, const Rep
     pages.write(column_heads);
 }
 
-void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
-    const IndexEntry entry = parse_index_line(line);
-    const std::string active = entry.active == '\0' ? "" : std::string(1, entry.active);
-    pages.print("%-10s\t%s\t     %s\t%s \t%s\n\r", entry.number_text.c_str(),
-                entry.sort_name.c_str(), active.c_str(), entry.stop_date.c_str(),
-                entry.telephone.c_str());
+int width(std::string_view text) {
+    return static_cast<int>(text.size());
 }
 
-bool write_line(File& file, std::span<const std::uint8_t> line) {
-    return file.write(line.data(), line.size()) == static_cast<long>(line.size());
+void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
+    const IndexEntry entry = parse_index_line(line);
+    const int active_width = entry.active == '\0' ? 0 : 1;
+    pages.print("%-10.*s\t%.*s\t     %.*s\t%.*s \t%.*s\n\r", width(entry.number_text),
+                entry.number_text.data(), width(entry.sort_name), entry.sort_name.data(),
+                active_width, &entry.active, width(entry.stop_date), entry.stop_date.data(),
+                width(entry.telephone), entry.telephone.data());
 }
 
 // Opens a split list again and prints it; false when it cannot be opened.
@@ -104,11 +105,21 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
 }  // namespace
 
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
-    const bool whole = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
-        const char flag = ascii_upper(parse_index_line(line).active);
-        File* to = flag == 'Y' ? &active : flag == 'N' ? &inactive : nullptr;
-        return to == nullptr || write_line(*to, line);
-    });
+    GatheredWrites active_lines(&active);
+    GatheredWrites inactive_lines(&inactive);
+    const bool whole =
+        for_each_index_line(
+            sorted,
+            [&](std::span<const std::uint8_t> line) {
+                const char flag = ascii_upper(parse_index_line(line).active);
+                GatheredWrites* to = flag == 'Y'   ? &active_lines
+                                     : flag == 'N' ? &inactive_lines
+                                                   : nullptr;
+                if (to != nullptr)
+                    to->write({reinterpret_cast<const char*>(line.data()), line.size()});
+                return to == nullptr || to->good();
+            }) &&
+        active_lines.flush() && inactive_lines.flush();
     return whole ? SplitResult::done : SplitResult::write_failed;
 }
 

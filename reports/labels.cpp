@@ -1,5 +1,6 @@
 #include "reports/labels.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <span>
@@ -32,8 +33,10 @@ bool has_second_street(std::string_view street2) {
 
 // The number text of an index line as a number: leading blanks skipped, digits up to the
 // first other character.
-std::int32_t line_customer_number(const std::string& number_text) {
-    const long number = std::strtol(number_text.c_str(), nullptr, 10);
+std::int32_t line_customer_number(std::string_view number_text) {
+    std::array<char, 16> text{};
+    number_text.copy(text.data(), text.size() - 1);
+    const long number = std::strtol(text.data(), nullptr, 10);
     constexpr long largest = std::numeric_limits<std::int32_t>::max();
     constexpr long least = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(number > largest ? largest : number < least ? least : number);
