@@ -63,10 +63,9 @@ std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t wid
 
 std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
     if (offset >= bytes.size()) return {};
-    const auto field = bytes.subspan(offset, std::min(width, bytes.size() - offset));
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(field.data()),
-            static_cast<std::size_t>(end - field.begin())};
+    const std::string_view field(reinterpret_cast<const char*>(bytes.data()) + offset,
+                                 std::min(width, bytes.size() - offset));
+    return field.substr(0, field.find('\0'));
 }
 
 void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {

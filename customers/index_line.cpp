@@ -60,10 +60,14 @@ IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
     entry.number_text = text_view(line, 0, number_width);
     entry.number = number_of(line);
     entry.sort_name = text_view(line, sort_name_offset, sort_name_width);
-    if (line.size() > active_offset) entry.active = static_cast<char>(line[active_offset]);
+    entry.active = index_line_active(line);
     entry.stop_date = text_view(line, stop_date_offset, stop_date_slot);
     entry.telephone = text_view(line, telephone_offset, index_telephone_width);
     return entry;
+}
+
+char index_line_active(std::span<const std::uint8_t> line) {
+    return line.size() > active_offset ? static_cast<char>(line[active_offset]) : '\0';
 }
 
 std::string_view NameEntry::name() const {

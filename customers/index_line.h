@@ -48,6 +48,8 @@ struct IndexEntry {
 
 // Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
 IndexEntry parse_index_line(std::span<const std::uint8_t> line);
+// The active character of parse_index_line alone, for a pass that looks at nothing else.
+char index_line_active(std::span<const std::uint8_t> line);
 
 // One choice of the customer pick list. Fixed storage, so a lookup allocates nothing.
 struct NameEntry {

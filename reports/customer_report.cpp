@@ -1,5 +1,7 @@
 #include "reports/customer_report.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -58,17 +60,27 @@ void print_list_page_head(PageDriver& pages, const std::string& title, const Rep
     pages.write(column_heads);
 }
 
-int width(std::string_view text) {
-    return static_cast<int>(text.size());
-}
-
+// The line "%-10s\t%s\t     %s\t%s \t%s\n\r" prints, put together without formatting, as a
+// list prints one for every customer.
 void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
     const IndexEntry entry = parse_index_line(line);
-    const int active_width = entry.active == '\0' ? 0 : 1;
-    pages.print("%-10.*s\t%.*s\t     %.*s\t%.*s \t%.*s\n\r", width(entry.number_text),
-                entry.number_text.data(), width(entry.sort_name), entry.sort_name.data(),
-                active_width, &entry.active, width(entry.stop_date), entry.stop_date.data(),
-                width(entry.telephone), entry.telephone.data());
+    std::array<char, 2 * index_line_size> text;  // the slots' widths bound the line
+    char* end = text.data();
+    const auto put = [&end](std::string_view piece) {
+        end = std::copy(piece.begin(), piece.end(), end);
+    };
+    put(entry.number_text);
+    end = std::fill_n(end, 10 - std::min<std::size_t>(entry.number_text.size(), 10), ' ');
+    put("\t");
+    put(entry.sort_name);
+    put("\t     ");
+    if (entry.active != '\0') *end++ = entry.active;
+    put("\t");
+    put(entry.stop_date);
+    put(" \t");
+    put(entry.telephone);
+    put("\n\r");
+    pages.write({text.data(), static_cast<std::size_t>(end - text.data())});
 }
 
 // Opens a split list again and prints it; false when it cannot be opened.
@@ -111,7 +123,7 @@ SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactiv
         for_each_index_line(
             sorted,
             [&](std::span<const std::uint8_t> line) {
-                const char flag = ascii_upper(parse_index_line(line).active);
+                const char flag = ascii_upper(index_line_active(line));
                 GatheredWrites* to = flag == 'Y'   ? &active_lines
                                      : flag == 'N' ? &inactive_lines
                                                    : nullptr;

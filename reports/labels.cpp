@@ -56,12 +56,14 @@ bool label_wanted(CustomerChoice choice, std::string_view active) {
     return true;
 }
 
+// A label is formatted and sent at once; the second street has its line only when it holds a
+// text.
 void print_label(PageDriver& pages, const CustomerRecord& record) {
-    pages.print("    %s\r\n", record.name.c_str());
-    pages.print("    %s\r\n", record.street1.c_str());
-    if (has_second_street(record.street2)) pages.print("    %s\r\n", record.street2.c_str());
-    pages.print("    %s %s  %s\n\r", record.city.c_str(), record.state.c_str(), record.zip.c_str());
-    pages.write("\f");
+    const bool second = has_second_street(record.street2);
+    pages.print("    %s\r\n    %s\r\n%s%s%s    %s %s  %s\n\r\f", record.name.c_str(),
+                record.street1.c_str(), second ? "    " : "", second ? record.street2.c_str() : "",
+                second ? "\r\n" : "", record.city.c_str(), record.state.c_str(),
+                record.zip.c_str());
 }
 
 void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice,
