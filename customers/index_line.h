@@ -38,9 +38,8 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 // a report reads every line of the index. A field reads only its own slot, so a damaged line
 // gives damaged texts but never more than the slot holds.
 struct IndexEntry {
-    std::string_view number_text;        // the right-justified number, as stored
-    std::optional<std::int32_t> number;  // empty unless the number text is blanks then digits
-    std::string_view sort_name;          // at most sort_name_width characters
+    std::string_view number_text;  // the right-justified number, as stored
+    std::string_view sort_name;    // at most sort_name_width characters
     char active = '\0';
     std::string_view stop_date;  // the stop-date slot: " " for an active customer
     std::string_view telephone;  // at most index_telephone_width characters
@@ -50,6 +49,8 @@ struct IndexEntry {
 IndexEntry parse_index_line(std::span<const std::uint8_t> line);
 // The active character of parse_index_line alone, for a pass that looks at nothing else.
 char index_line_active(std::span<const std::uint8_t> line);
+// The number of the number text; empty unless it is blanks then digits.
+std::optional<std::int32_t> index_line_number(std::span<const std::uint8_t> line);
 
 // One choice of the customer pick list. Fixed storage, so a lookup allocates nothing.
 struct NameEntry {
