@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -175,6 +176,7 @@ class Bare {
     void write(const void* buffer, std::size_t count) {
         if (::write(fd_, buffer, count) != static_cast<long>(count)) ::_exit(1);
     }
+    void flush() { ::fsync(fd_); }
 
   private:
     int fd_;
@@ -221,28 +223,46 @@ void labels(benchmark::State& state) {
     report_memory(state);
 }
 
-// The rebuild's read of the customer file and write of the index, the sort's read and write,
-// then the index read again, each customer's record read at its place and its label printed.
+// Where each line of a sorted index places its customer's record, in the index's order.
+std::vector<long> record_offsets(const std::string& sorted_index) {
+    std::ifstream in(sorted_index, std::ios::binary);
+    std::vector<long> offsets;
+    for (std::array<char, index_line_size> line;
+         in.read(line.data(), static_cast<long>(line.size()));) {
+        offsets.push_back(std::strtol(line.data(), nullptr, 10) *
+                          static_cast<long>(customer_record_size));
+    }
+    return offsets;
+}
+
+// The rebuild's read of the customer file and write of the index, with the one flush of the
+// index that its safe replacement needs; the sort's read and write, then the sorted index read
+// again, each customer's record read at its place, in the order of the index, and its label
+// printed.
 void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::size_t label_length = 90;
+    const std::vector<long> offsets = record_offsets(f.folder + "/INDXSRTD");
     for (auto _ : state) {
-        copy_file(f.host("CUSTOMER.DAT"), f.host("FLOOR.DAT"));
         {
+            Bare customers(f.host("CUSTOMER.DAT"));
+            Block block;
+            while (customers.read(block.data(), block.size()) > 0) {
+            }
             Bare index(f.host("FLOORIDX.DAT"), write_flags);
             std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
             index.write(lines.data(), lines.size());
+            index.flush();
         }
         copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
         Bare customers(f.host("CUSTOMER.DAT"));
         std::array<char, customer_record_size> record;
-        long number = 0;
-        Bare index(f.host("CUSTINDX.DAT"));
+        std::size_t next = 0;
+        Bare index(f.folder + "/INDXSRTD");
         Block block;
         for (long got; (got = index.read(block.data(), block.size())) > 0;) {
             for (long line = 0; line < got / static_cast<long>(index_line_size); ++line) {
-                customers.read_at(record.data(), record.size(),
-                                  number++ * static_cast<long>(customer_record_size));
+                customers.read_at(record.data(), record.size(), offsets[next++ % offsets.size()]);
                 print_lines(f.counted, 1, label_length);
             }
         }

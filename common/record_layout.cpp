@@ -61,13 +61,15 @@ std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t wid
     return text;
 }
 
+std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
+    if (offset >= bytes.size()) return {};
+    const std::string_view field(reinterpret_cast<const char*>(bytes.data()) + offset,
+                                 std::min(width, bytes.size() - offset));
+    return field.substr(0, field.find('\0'));
+}
+
 void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {
-    if (offset >= bytes.size()) {
-        text.clear();
-        return;
-    }
-    const auto field = bytes.subspan(offset, std::min(width, bytes.size() - offset));
-    text.assign(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
+    text.assign(text_view(bytes, offset, width));
 }
 
 void put_text(RecordBytes bytes, std::size_t offset, std::size_t width, std::string_view text) {

@@ -38,6 +38,8 @@ void put_f32(RecordBytes bytes, std::size_t offset, float value);
 
 // The text at offset: up to its first NUL, at most width characters, never past the bytes.
 std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width);
+// The same as a view of the bytes, for a reader that copies nothing.
+std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width);
 // The same into text, reusing its room: a record read again and again allocates nothing.
 void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text);
 // The text up to its first NUL and at most width characters, then a NUL, as strcpy would write

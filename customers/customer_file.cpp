@@ -11,9 +11,16 @@ namespace varn {
 namespace {
 
 constexpr long record_size = static_cast<long>(customer_record_size);
+constexpr std::int32_t records_read_ahead = 128;
 
 long record_offset(std::int32_t number) {
     return static_cast<long>(number) * record_size;
+}
+
+CustomerFileStatus decoded(const CustomerImage& image, CustomerRecord& record) {
+    decode_customer(image, record);
+    return has_valid_fingerprint(record) ? CustomerFileStatus::ok
+                                         : CustomerFileStatus::wrong_fingerprint;
 }
 
 // Writes the record at the file's position, then makes it reach the disk.
@@ -81,13 +88,33 @@ CustomerFileStatus CustomerFile::read(std::int32_t number, CustomerRecord& recor
     const long got = file_->read(image.data(), image.size());
     if (got == 0) return CustomerFileStatus::outside_file;
     if (got != record_size) return CustomerFileStatus::unreadable;
-    record = decode_customer(image);
-    if (!has_valid_fingerprint(record)) return CustomerFileStatus::wrong_fingerprint;
-    return CustomerFileStatus::ok;
+    return decoded(image, record);
+}
+
+CustomerFileStatus CustomerFile::read_in_pass(std::int32_t number, CustomerRecord& record) {
+    if (!file_) return CustomerFileStatus::not_open;
+    if (number < 0) return CustomerFileStatus::outside_file;
+    if (number < ahead_first_ || number - ahead_first_ >= ahead_count_) {
+        drop_read_ahead();
+        ahead_.resize(records_read_ahead * customer_record_size);
+        const long offset = record_offset(number);
+        const long got = file_->seek(offset, Whence::start) == offset
+                             ? file_->read(ahead_.data(), ahead_.size())
+                             : -1;
+        // The end of the file, and a block that cannot be read, are as a single read finds them.
+        if (got < record_size) return read(number, record);
+        ahead_first_ = number;
+        ahead_count_ = static_cast<std::int32_t>(got / record_size);
+    }
+    CustomerImage image;
+    const auto first = ahead_.begin() + record_offset(number - ahead_first_);
+    std::copy(first, first + record_size, image.begin());
+    return decoded(image, record);
 }
 
 CustomerFileStatus CustomerFile::rewrite(std::int32_t number, CustomerRecord& record) {
     if (!file_) return CustomerFileStatus::not_open;
+    drop_read_ahead();
     if (number < 0) return CustomerFileStatus::outside_file;
     // Only a record that is there is rewritten: writing past the end would leave a gap of
     // records without fingerprint.
@@ -103,6 +130,7 @@ CustomerFileStatus CustomerFile::rewrite(std::int32_t number, CustomerRecord& re
 
 CustomerFileStatus CustomerFile::append(CustomerRecord& record) {
     if (!file_) return CustomerFileStatus::not_open;
+    drop_read_ahead();
     const long size = file_->size();
     if (size < 0) return CustomerFileStatus::size_unknown;
     const long whole = size - size % record_size;
@@ -127,6 +155,7 @@ CustomerFileStatus CustomerFile::recompute_last_number() {
 }
 
 void CustomerFile::close() {
+    drop_read_ahead();
     if (!file_) return;
     file_->close();
     file_.reset();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "customers/customer_record.h"
 #include "platform/file_services.h"
@@ -49,6 +50,9 @@ class CustomerFile {
     CustomerFileStatus open(const std::string& name, CustomerAccess access);
     // Customer number into record. A wrong fingerprint leaves the bytes read in record.
     CustomerFileStatus read(std::int32_t number, CustomerRecord& record);
+    // The same, for a pass over the file in number order: the records are read many at a time
+    // and the next ones given from what was read. A write or a new opening drops them.
+    CustomerFileStatus read_in_pass(std::int32_t number, CustomerRecord& record);
     // The record, its fingerprint set, over customer number, which must lie inside the file.
     CustomerFileStatus rewrite(std::int32_t number, CustomerRecord& record);
     // The record, its fingerprint set, as a new record at the end of the file. The incomplete
@@ -66,9 +70,15 @@ class CustomerFile {
     std::int32_t last_number() const { return last_number_; }
 
   private:
+    void drop_read_ahead() { ahead_count_ = 0; }
+
     FileServices& files_;
     std::unique_ptr<File> file_{};
     std::int32_t last_number_ = -1;
+    // The records of a pass read ahead: ahead_count_ of them from number ahead_first_ on.
+    std::vector<std::uint8_t> ahead_{};
+    std::int32_t ahead_first_ = 0;
+    std::int32_t ahead_count_ = 0;
 };
 
 // read_customer's result when the record was not read.

@@ -63,7 +63,7 @@ IndexRebuild::Rebuilt IndexRebuild::run(CustomerFile& customers) {
     Rebuilt rebuilt;
     CustomerRecord record;
     while (ready() && rebuilt.customers <= customers.last_number()) {
-        rebuilt.stopped_by = customers.read(rebuilt.customers, record);
+        rebuilt.stopped_by = customers.read_in_pass(rebuilt.customers, record);
         if (rebuilt.stopped_by != CustomerFileStatus::ok) break;
         const std::optional<IndexLine> line = build_index_line(rebuilt.customers, record);
         if (!line) break;

@@ -53,10 +53,14 @@ CustomerImage encode_customer(const CustomerRecord& record) {
 
 CustomerRecord decode_customer(const CustomerImage& image) {
     CustomerRecord record;
+    decode_customer(image, record);
+    return record;
+}
+
+void decode_customer(const CustomerImage& image, CustomerRecord& record) {
     decode_fields(image, record, customer_fields);
     for_raw_fields(
         [&](std::size_t offset, auto member) { get_raw(image, offset, record.*member); });
-    return record;
 }
 
 bool has_valid_fingerprint(const CustomerRecord& record) {

@@ -63,6 +63,9 @@ std::string_view stored_text(std::string_view text, std::size_t width);
 CustomerImage encode_customer(const CustomerRecord& record);
 // Reads every field inside its own bytes: a text without NUL is taken as its full width.
 CustomerRecord decode_customer(const CustomerImage& image);
+// The same into record, reusing the room of its texts, so that reading a file record by record
+// allocates next to nothing.
+void decode_customer(const CustomerImage& image, CustomerRecord& record);
 
 bool has_valid_fingerprint(const CustomerRecord& record);
 

@@ -17,20 +17,6 @@ constexpr std::size_t stop_date_slot = 9;
 constexpr std::size_t telephone_offset = 58;
 constexpr std::size_t line_end_offset = 74;
 
-// Blanks, then digits up to the NUL at offset 9: the only form the builder writes.
-std::optional<std::int32_t> number_of(std::span<const std::uint8_t> line) {
-    if (line.size() <= number_width || line[number_width] != 0) return std::nullopt;
-    const auto first = reinterpret_cast<const char*>(line.data());
-    const auto last = first + number_width;
-    const auto digits = std::find_if(first, last, [](char c) { return c != ' '; });
-    std::int32_t number = 0;
-    const auto [end, error] = std::from_chars(digits, last, number);
-    if (digits == last || *digits == '-' || error != std::errc() || end != last) {
-        return std::nullopt;
-    }
-    return number;
-}
-
 }  // namespace
 
 std::optional<IndexLine> build_index_line(std::int32_t customer_number,
@@ -57,13 +43,30 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
     line = line.first(std::min(line.size(), index_line_size));
     IndexEntry entry;
-    entry.number_text = get_text(line, 0, number_width);
-    entry.number = number_of(line);
-    entry.sort_name = get_text(line, sort_name_offset, sort_name_width);
-    if (line.size() > active_offset) entry.active = static_cast<char>(line[active_offset]);
-    entry.stop_date = get_text(line, stop_date_offset, stop_date_slot);
-    entry.telephone = get_text(line, telephone_offset, index_telephone_width);
+    entry.number_text = text_view(line, 0, number_width);
+    entry.sort_name = text_view(line, sort_name_offset, sort_name_width);
+    entry.active = index_line_active(line);
+    entry.stop_date = text_view(line, stop_date_offset, stop_date_slot);
+    entry.telephone = text_view(line, telephone_offset, index_telephone_width);
     return entry;
+}
+
+// Blanks, then digits up to the NUL at offset 9: the only form the builder writes.
+std::optional<std::int32_t> index_line_number(std::span<const std::uint8_t> line) {
+    if (line.size() <= number_width || line[number_width] != 0) return std::nullopt;
+    const auto first = reinterpret_cast<const char*>(line.data());
+    const auto last = first + number_width;
+    const auto digits = std::find_if(first, last, [](char c) { return c != ' '; });
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(digits, last, number);
+    if (digits == last || *digits == '-' || error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+char index_line_active(std::span<const std::uint8_t> line) {
+    return line.size() > active_offset ? static_cast<char>(line[active_offset]) : '\0';
 }
 
 std::string_view NameEntry::name() const {
@@ -103,7 +106,7 @@ std::size_t add_names_from_index(std::span<const std::uint8_t> lines, char lette
         const std::optional<std::span<const std::uint8_t>> line = next_index_line(lines, at);
         if (!line) break;
         if (ascii_upper(static_cast<char>((*line)[sort_name_offset])) != wanted) continue;
-        const std::optional<std::int32_t> number = number_of(*line);
+        const std::optional<std::int32_t> number = index_line_number(*line);
         if (!number) continue;
         NameEntry& entry = lists.entries[count++];
         entry.sort_name.fill('\0');

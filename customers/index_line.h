@@ -34,19 +34,23 @@ using IndexLine = std::array<std::uint8_t, index_line_size>;
 std::optional<IndexLine> build_index_line(std::int32_t customer_number,
                                           const CustomerRecord& record);
 
-// What a line says. A field reads only its own slot, so a damaged line gives damaged texts but
-// never more than the slot holds.
+// What a line says, as views of its bytes: valid while they are, and read without copying, as
+// a report reads every line of the index. A field reads only its own slot, so a damaged line
+// gives damaged texts but never more than the slot holds.
 struct IndexEntry {
-    std::string number_text;             // the right-justified number, as stored
-    std::optional<std::int32_t> number;  // empty unless the number text is blanks then digits
-    std::string sort_name;               // at most sort_name_width characters
+    std::string_view number_text;  // the right-justified number, as stored
+    std::string_view sort_name;    // at most sort_name_width characters
     char active = '\0';
-    std::string stop_date;  // the stop-date slot: " " for an active customer
-    std::string telephone;  // at most index_telephone_width characters
+    std::string_view stop_date;  // the stop-date slot: " " for an active customer
+    std::string_view telephone;  // at most index_telephone_width characters
 };
 
 // Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
 IndexEntry parse_index_line(std::span<const std::uint8_t> line);
+// The active character of parse_index_line alone, for a pass that looks at nothing else.
+char index_line_active(std::span<const std::uint8_t> line);
+// The number of the number text; empty unless it is blanks then digits.
+std::optional<std::int32_t> index_line_number(std::span<const std::uint8_t> line);
 
 // One choice of the customer pick list. Fixed storage, so a lookup allocates nothing.
 struct NameEntry {

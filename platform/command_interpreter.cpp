@@ -245,8 +245,10 @@ int run_built_in(Services& services, BuiltIn command, const CommandLine& line,
             return 1;
         }
     }
+    // Only SORT's outputs are redirected, work files the program makes again, so they are not
+    // flushed to the disk.
     std::optional<FileReplacement> output;
-    if (!line.output.empty()) output.emplace(services.files, line.output);
+    if (!line.output.empty()) output.emplace(services.files, line.output, Durability::work_file);
     Job job{services.files, services.printer, services.console,
             screen,         line.arguments,   services.text_folders,
             input.get(),    line.output,      output ? &*output : nullptr};

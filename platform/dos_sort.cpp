@@ -54,6 +54,13 @@ class Lines {
 
     std::string_view key(std::uint32_t line) const { return sort_key(whole(line), column_); }
 
+    // Asks the processor to bring the first bytes of the line into its cache.
+    void fetch(std::uint32_t line) const {
+        const char* start = text_.data() + starts_[line];
+        __builtin_prefetch(start);
+        __builtin_prefetch(start + 64);
+    }
+
   private:
     std::string_view text_;
     std::size_t column_;
@@ -153,8 +160,12 @@ void sort_lines(std::string_view text, std::size_t column,
         std::sort(run, end, order);
         run = end;
     }
-    for (const Entry& entry : entries) {
-        const std::string_view line = lines.whole(entry.line);
+    // The lines go out in another order than they lie in: fetching those a few places ahead
+    // hides most of the wait for memory.
+    constexpr std::size_t fetched_ahead = 8;
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
+        const std::string_view line = lines.whole(entries[at].line);
         out(line);
         if (!line.ends_with('\n')) out("\r\n");
     }

@@ -45,8 +45,9 @@ enum class SortResult {
 };
 
 // Hands the lines of input to out in the order of sort_lines. The runs are named after
-// work_name ("INDXSRTD.$0", "INDXSRTD.$1", ...) and removed afterwards; runs of that name left by
-// a sort that was stopped are removed first. On unreadable, input.status() tells why.
+// work_name ("INDXSRTD.$1", "INDXSRTD.$2", ...) and removed afterwards, and "INDXSRTD.$0" marks
+// that there are runs; runs of that name left by a sort that was stopped, found by the marker,
+// are removed first. On unreadable, input.status() tells why.
 SortResult sort_file(FileServices& files, File& input, std::size_t column,
                      const std::string& work_name, const SortLimits& limits,
                      const std::function<void(std::string_view)>& out);

@@ -15,7 +15,13 @@ std::string run_name(const std::string& work_name, std::size_t number) {
     return work_name + ".$" + std::to_string(number);
 }
 
-// Whether a folder entry is a run of work_name: its name, ".$" and digits.
+// Lies beside the runs from before the first is made until the last is removed, so that only a
+// sort stopped on the way costs the next one a listing of the folder.
+std::string marker_name(const std::string& work_name) {
+    return run_name(work_name, 0);
+}
+
+// Whether a folder entry is a run of work_name, or its marker: its name, ".$" and digits.
 bool is_run_of(const std::string& entry, const std::string& work_leaf) {
     if (entry.size() <= work_leaf.size() + 2 ||
         !same_text(entry.substr(0, work_leaf.size()), work_leaf))
@@ -25,39 +31,59 @@ bool is_run_of(const std::string& entry, const std::string& work_leaf) {
            std::all_of(rest.begin() + 2, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The marker goes last, and stays when a run could not be removed, so a later sort tries again.
 void remove_stale_runs(FileServices& files, const std::string& work_name) {
+    const std::string marker = marker_name(work_name);
+    if (!files.exists(marker)) return;
     const auto [folder, leaf] = split_folder(work_name);
+    bool removed = true;
     for (const DirectoryEntry& entry : files.list(work_name + ".$*")) {
-        if (!entry.is_directory && is_run_of(entry.name, leaf)) files.remove(folder + entry.name);
+        if (entry.is_directory || !is_run_of(entry.name, leaf) ||
+            same_text(folder + entry.name, marker))
+            continue;
+        removed = files.remove(folder + entry.name) == 0 && removed;
     }
+    if (removed) files.remove(marker);
 }
 
-// The runs of one sort, removed when it ends however it ends.
+// The runs of one sort, removed when it ends however it ends; the marker with them when they
+// all are.
 class Runs {
   public:
     Runs(FileServices& files, std::string work_name)
         : files_(files), work_name_(std::move(work_name)) {}
     ~Runs() {
-        for (const std::string& name : made_) files_.remove(name);
+        for (const std::string& name : made_) remove(name);
+        if (marked_ && !left_behind_) files_.remove(marker_name(work_name_));
     }
     Runs(const Runs&) = delete;
     Runs& operator=(const Runs&) = delete;
 
     // A new run to write; nullptr when it cannot be made.
     std::unique_ptr<File> make(std::string& name) {
+        if (!marked_) {
+            const std::unique_ptr<File> marker =
+                files_.open(marker_name(work_name_), OpenMode::create);
+            if (marker == nullptr || marker->close() != 0) return nullptr;
+            marked_ = true;
+        }
         name = run_name(work_name_, numbered_++);
         made_.push_back(name);
         return files_.open(name, OpenMode::create);
     }
     void drop(const std::string& name) {
-        files_.remove(name);
+        remove(name);
         std::erase(made_, name);
     }
 
   private:
+    void remove(const std::string& name) { left_behind_ |= files_.remove(name) != 0; }
+
     FileServices& files_;
     std::string work_name_;
-    std::size_t numbered_ = 0;
+    bool marked_ = false;
+    bool left_behind_ = false;  // a run that could not be removed
+    std::size_t numbered_ = 1;
     std::vector<std::string> made_;  // those not yet dropped
 };
 
@@ -65,27 +91,14 @@ class Runs {
 class RunWriter {
   public:
     explicit RunWriter(std::unique_ptr<File> file)
-        : file_(std::move(file)), ok_(file_ != nullptr) {}
+        : file_(std::move(file)), writes_(file_.get(), read_piece) {}
 
-    void write(std::string_view bytes) {
-        if (gathered_.size() + bytes.size() > read_piece) put();
-        gathered_.append(bytes);
-    }
-    bool finish() {
-        put();
-        return ok_ && file_->close() == 0;
-    }
+    void write(std::string_view bytes) { writes_.write(bytes); }
+    bool finish() { return writes_.flush() && file_->close() == 0; }
 
   private:
-    void put() {
-        if (ok_ && !gathered_.empty())
-            ok_ = file_->write(gathered_.data(), gathered_.size()) == long(gathered_.size());
-        gathered_.clear();
-    }
-
     std::unique_ptr<File> file_;
-    bool ok_;
-    std::string gathered_;
+    GatheredWrites writes_;
 };
 
 // Reads the lines of a run, each with its line end, as a run has them all.

@@ -50,7 +50,7 @@ class HostFile : public File {
         auto* bytes = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t got = ::read(fd_, bytes + done, count - done);
+            const ssize_t got = read_here(bytes + done, count - done);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return fail();
             if (got == 0) break;
@@ -65,10 +65,9 @@ class HostFile : public File {
         const auto* bytes = static_cast<const char*>(buffer);
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t put = ::write(fd_, bytes + done, count - done);
+            const ssize_t put = write_here(bytes + done, count - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
-                position_ = unknown_position;
                 status_ = put < 0 ? status_of(errno) : FileStatus::short_write;
                 return -1;
             }
@@ -78,14 +77,20 @@ class HostFile : public File {
         return succeed(static_cast<long>(done));
     }
 
+    // A seek to a known place costs no system call: reads and writes go to the position.
     long seek(long offset, Whence whence) override {
         if (!is_open()) return -1;
+        if (whence == Whence::current && position_ != unknown_position) {
+            offset += position_;
+            whence = Whence::start;
+        }
+        if (whence == Whence::start && offset >= 0) {
+            position_ = offset;
+            return succeed(offset);
+        }
         const int how = whence == Whence::start     ? SEEK_SET
                         : whence == Whence::current ? SEEK_CUR
                                                     : SEEK_END;
-        // Reading records in their order would otherwise seek to where the file already is.
-        if (whence == Whence::start && offset == position_ && offset >= 0) return succeed(offset);
-        position_ = unknown_position;
         const off_t position = ::lseek(fd_, offset, how);
         if (position < 0) return fail();
         position_ = position;
@@ -123,12 +128,29 @@ class HostFile : public File {
         status_ = FileStatus::io_error;
         return false;
     }
+    // At the position where it is known, else (after an append, or on a pipe) where the handle
+    // stands. A failure leaves the position as the bytes done so far moved it.
+    ssize_t read_here(char* bytes, std::size_t count) {
+        if (position_ != unknown_position) {
+            const ssize_t got = ::pread(fd_, bytes, count, position_);
+            if (got >= 0 || errno != ESPIPE) return got;
+            position_ = unknown_position;
+        }
+        return ::read(fd_, bytes, count);
+    }
+    ssize_t write_here(const char* bytes, std::size_t count) {
+        if (position_ != unknown_position && !appends_) {
+            const ssize_t put = ::pwrite(fd_, bytes, count, position_);
+            if (put >= 0 || errno != ESPIPE) return put;
+            position_ = unknown_position;
+        }
+        return ::write(fd_, bytes, count);
+    }
     void moved_by(long bytes) {
         position_ = position_ == unknown_position || bytes == unknown_position ? unknown_position
                                                                                : position_ + bytes;
     }
     long fail() {
-        position_ = unknown_position;
         status_ = status_of(errno);
         return -1;
     }
@@ -140,8 +162,9 @@ class HostFile : public File {
     static constexpr long unknown_position = -1;
 
     int fd_;
-    bool appends_;       // every write goes to the end
-    long position_ = 0;  // where the handle stands, as far as known
+    bool appends_;  // every write goes to the end
+    // Where reads and writes go, as far as known; the handle's own offset only when unknown.
+    long position_ = 0;
     FileStatus status_ = FileStatus::ok;
 };
 
@@ -316,46 +339,57 @@ std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
     return std::make_unique<HostFileServices>(names);
 }
 
-FileReplacement::FileReplacement(FileServices& files, std::string dos_name)
+void GatheredWrites::write(std::string_view bytes) {
+    if (gathered_.size() + bytes.size() > piece_) flush();
+    if (bytes.size() >= piece_) {
+        put(bytes);
+    } else if (ok_) {
+        gathered_.append(bytes);
+    }
+}
+
+bool GatheredWrites::flush() {
+    put(gathered_);
+    gathered_.clear();
+    return ok_;
+}
+
+void GatheredWrites::put(std::string_view bytes) {
+    if (ok_ && !bytes.empty()) ok_ = file_->write(bytes.data(), bytes.size()) == long(bytes.size());
+}
+
+FileReplacement::FileReplacement(FileServices& files, std::string dos_name, Durability durability)
     : files_(files),
       name_(std::move(dos_name)),
       temporary_(temporary_name(name_)),
-      file_(files.open(temporary_, OpenMode::create)) {}
+      durability_(durability),
+      file_(files.open(temporary_, OpenMode::create)),
+      writes_(file_.get()) {}
 
 FileReplacement::~FileReplacement() {
     abandon();
 }
 
 void FileReplacement::write(std::string_view bytes) {
-    constexpr std::size_t gathered_bytes = 1 << 16;
-    if (gathered_.size() + bytes.size() > gathered_bytes) {
-        put(gathered_);
-        gathered_.clear();
-    }
-    if (bytes.size() >= gathered_bytes) {
-        put(bytes);
-    } else {
-        gathered_.append(bytes);
-    }
+    if (file_ == nullptr) return;
+    writes_.write(bytes);
+    if (!writes_.good()) abandon();
 }
 
 int FileReplacement::commit() {
-    put(gathered_);
-    gathered_.clear();
-    if (file_ == nullptr) return -1;
-    const bool flushed = file_->flush() == 0;
+    if (file_ == nullptr || !writes_.flush()) {
+        abandon();
+        return -1;
+    }
+    const bool durable = durability_ == Durability::flushed;
+    const bool flushed = !durable || file_->flush() == 0;
     const bool closed = file_->close() == 0;
     file_.reset();
     if (!flushed || !closed || files_.rename(temporary_, name_) != 0) {
         files_.remove(temporary_);
         return -1;
     }
-    return files_.sync_directory(name_) == 0 ? 0 : -1;
-}
-
-void FileReplacement::put(std::string_view bytes) {
-    if (file_ == nullptr || bytes.empty()) return;
-    if (file_->write(bytes.data(), bytes.size()) < 0) abandon();
+    return !durable || files_.sync_directory(name_) == 0 ? 0 : -1;
 }
 
 void FileReplacement::abandon() {

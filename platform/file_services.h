@@ -84,14 +84,43 @@ class FileServices {
 // end the program, to be ignored.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
+// Writes to an open file gathered into pieces, so that many small writes cost few operations.
+// Once a write fails nothing more is written. Without a file (nullptr) nothing is written and
+// good() is false from the start.
+class GatheredWrites {
+  public:
+    explicit GatheredWrites(File* file, std::size_t piece = std::size_t{1} << 16)
+        : file_(file), piece_(piece), ok_(file != nullptr) {}
+
+    void write(std::string_view bytes);
+    // Writes what is gathered; good().
+    bool flush();
+    bool good() const { return ok_; }
+
+  private:
+    void put(std::string_view bytes);
+
+    File* file_;
+    std::size_t piece_;
+    bool ok_;
+    std::string gathered_;
+};
+
+// Whether a replacement is made to survive a crash. A work file, which the program makes again
+// whenever it needs it, is only renamed into place: a crash may cost it, never the old one half
+// overwritten.
+enum class Durability { flushed, work_file };
+
 // A whole file replaced safely, written piece by piece: the bytes go to a temporary file in the
 // same folder (the name with ".$$$" added); commit() flushes and closes it, renames it over the
-// old name and flushes the folder. Until the rename the old file stays as it was; a replacement
-// that fails, or is dropped without commit(), removes its temporary where it can. Writes are
-// gathered, so many small pieces cost few operations.
+// old name and flushes the folder (a work file is closed and renamed, not flushed). Until the
+// rename the old file stays as it was; a replacement that fails, or is dropped without
+// commit(), removes its temporary where it can. Writes are gathered, so many small pieces cost
+// few operations.
 class FileReplacement {
   public:
-    FileReplacement(FileServices& files, std::string dos_name);
+    FileReplacement(FileServices& files, std::string dos_name,
+                    Durability durability = Durability::flushed);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -105,14 +134,14 @@ class FileReplacement {
     int commit();
 
   private:
-    void put(std::string_view bytes);
     void abandon();
 
     FileServices& files_;
     std::string name_;
     std::string temporary_;
+    Durability durability_;
     std::unique_ptr<File> file_;  // nullptr once committed or failed
-    std::string gathered_;
+    GatheredWrites writes_;       // into file_ while there is one
 };
 
 // The bytes as the whole new content of the file, through a FileReplacement.

@@ -1,5 +1,7 @@
 #include "reports/customer_report.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -58,16 +60,27 @@ void print_list_page_head(PageDriver& pages, const std::string& title, const Rep
     pages.write(column_heads);
 }
 
+// The line "%-10s\t%s\t     %s\t%s \t%s\n\r" prints, put together without formatting, as a
+// list prints one for every customer.
 void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
     const IndexEntry entry = parse_index_line(line);
-    const std::string active = entry.active == '\0' ? "" : std::string(1, entry.active);
-    pages.print("%-10s\t%s\t     %s\t%s \t%s\n\r", entry.number_text.c_str(),
-                entry.sort_name.c_str(), active.c_str(), entry.stop_date.c_str(),
-                entry.telephone.c_str());
-}
-
-bool write_line(File& file, std::span<const std::uint8_t> line) {
-    return file.write(line.data(), line.size()) == static_cast<long>(line.size());
+    std::array<char, 2 * index_line_size> text;  // the slots' widths bound the line
+    char* end = text.data();
+    const auto put = [&end](std::string_view piece) {
+        end = std::copy(piece.begin(), piece.end(), end);
+    };
+    put(entry.number_text);
+    end = std::fill_n(end, 10 - std::min<std::size_t>(entry.number_text.size(), 10), ' ');
+    put("\t");
+    put(entry.sort_name);
+    put("\t     ");
+    if (entry.active != '\0') *end++ = entry.active;
+    put("\t");
+    put(entry.stop_date);
+    put(" \t");
+    put(entry.telephone);
+    put("\n\r");
+    pages.write({text.data(), static_cast<std::size_t>(end - text.data())});
 }
 
 // Opens a split list again and prints it; false when it cannot be opened.
@@ -104,11 +117,21 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
 }  // namespace
 
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
-    const bool whole = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
-        const char flag = ascii_upper(parse_index_line(line).active);
-        File* to = flag == 'Y' ? &active : flag == 'N' ? &inactive : nullptr;
-        return to == nullptr || write_line(*to, line);
-    });
+    GatheredWrites active_lines(&active);
+    GatheredWrites inactive_lines(&inactive);
+    const bool whole =
+        for_each_index_line(
+            sorted,
+            [&](std::span<const std::uint8_t> line) {
+                const char flag = ascii_upper(index_line_active(line));
+                GatheredWrites* to = flag == 'Y'   ? &active_lines
+                                     : flag == 'N' ? &inactive_lines
+                                                   : nullptr;
+                if (to != nullptr)
+                    to->write({reinterpret_cast<const char*>(line.data()), line.size()});
+                return to == nullptr || to->good();
+            }) &&
+        active_lines.flush() && inactive_lines.flush();
     return whole ? SplitResult::done : SplitResult::write_failed;
 }
 

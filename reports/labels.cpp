@@ -1,5 +1,6 @@
 #include "reports/labels.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <span>
@@ -32,8 +33,10 @@ bool has_second_street(std::string_view street2) {
 
 // The number text of an index line as a number: leading blanks skipped, digits up to the
 // first other character.
-std::int32_t line_customer_number(const std::string& number_text) {
-    const long number = std::strtol(number_text.c_str(), nullptr, 10);
+std::int32_t line_customer_number(std::string_view number_text) {
+    std::array<char, 16> text{};
+    number_text.copy(text.data(), text.size() - 1);
+    const long number = std::strtol(text.data(), nullptr, 10);
     constexpr long largest = std::numeric_limits<std::int32_t>::max();
     constexpr long least = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(number > largest ? largest : number < least ? least : number);
@@ -53,12 +56,14 @@ bool label_wanted(CustomerChoice choice, std::string_view active) {
     return true;
 }
 
+// A label is formatted and sent at once; the second street has its line only when it holds a
+// text.
 void print_label(PageDriver& pages, const CustomerRecord& record) {
-    pages.print("    %s\r\n", record.name.c_str());
-    pages.print("    %s\r\n", record.street1.c_str());
-    if (has_second_street(record.street2)) pages.print("    %s\r\n", record.street2.c_str());
-    pages.print("    %s %s  %s\n\r", record.city.c_str(), record.state.c_str(), record.zip.c_str());
-    pages.write("\f");
+    const bool second = has_second_street(record.street2);
+    pages.print("    %s\r\n    %s\r\n%s%s%s    %s %s  %s\n\r\f", record.name.c_str(),
+                record.street1.c_str(), second ? "    " : "", second ? record.street2.c_str() : "",
+                second ? "\r\n" : "", record.city.c_str(), record.state.c_str(),
+                record.zip.c_str());
 }
 
 void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice,

@@ -166,11 +166,12 @@ TEST_F(CommandInterpreterTest, BrokenSortLinesChangeNothing) {
     EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "OUT"}));
 }
 
-// A sort stopped by a kill left its temporary output and a run; the next sort of that output
-// takes both away.
+// A sort stopped by a kill left its temporary output, a run and the marker of its runs; the
+// next sort of that output takes them away.
 TEST_F(CommandInterpreterTest, SortRemovesWhatAStoppedSortLeft) {
     write_host_file(c("IN"), "b\na\n");
     write_host_file(c("indxsrtd.$$$"), "half a sort");
+    write_host_file(c("INDXSRTD.$0"), "");
     write_host_file(c("INDXSRTD.$3"), "a run");
     EXPECT_TRUE(run("SORT <IN >INDXSRTD").ok());
     EXPECT_EQ(tree_of(c("")), (Lines{"$$DATA", "IN", "INDXSRTD"}));

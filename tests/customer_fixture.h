@@ -90,7 +90,7 @@ inline std::vector<std::string> sort_names(const std::string& file) {
     std::vector<std::string> names;
     for (std::size_t at = 0; at + index_line_size <= file.size(); at += index_line_size) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data() + at);
-        names.push_back(parse_index_line({bytes, index_line_size}).sort_name);
+        names.emplace_back(parse_index_line({bytes, index_line_size}).sort_name);
     }
     return names;
 }

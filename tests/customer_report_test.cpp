@@ -112,22 +112,44 @@ TEST(CustomerReportTest, ChoiceTakesItsListsAndAnEmptyListIsOnePageOfHeads) {
     }
 }
 
-TEST(SplitByActiveTest, StopsAtTheFirstFailedWriteKeepingTheLinesBeforeIt) {
-    ReportTestApp t;
-    write_index(t, mixed_customers());
-    IndexLineReader sorted(t.files);
-    ASSERT_EQ(sorted.open(t.app.configuration_texts.index_file_name), IndexStatus::ok);
-    const auto active = t.files.open("C:\\$$DATA\\YESINDX.DAT", OpenMode::create);
-    const auto inactive = t.files.open("C:\\$$DATA\\NOINDX.DAT", OpenMode::create);
-    // The read of the lines, the first line written, then the second write fails.
-    t.files.fail_at(t.files.operations() + 3, Fault::no_space);
+// Whichever write fails, even half way, the split says so and stops there: each list holds a
+// beginning of its lines, never a line of the other's; without a fault both are whole.
+TEST(SplitByActiveTest, AFailedWriteStopsTheSplitKeepingWhatWasWritten) {
+    const std::vector<CustomerRecord> records = mixed_customers();
+    const std::string active_lines = line_of(0, records[0]) + line_of(2, records[2]);
+    const std::string inactive_lines = line_of(1, records[1]) + line_of(3, records[3]);
+    int failed_writes = 0;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        ReportTestApp t;
+        write_index(t, records);
+        IndexLineReader sorted(t.files);
+        ASSERT_EQ(sorted.open(t.app.configuration_texts.index_file_name), IndexStatus::ok);
+        const auto active = t.files.open("C:\\$$DATA\\YESINDX.DAT", OpenMode::create);
+        const auto inactive = t.files.open("C:\\$$DATA\\NOINDX.DAT", OpenMode::create);
+        t.files.fail_at(t.files.operations() + step, Fault::short_write);
 
-    EXPECT_EQ(split_by_active(sorted, *active, *inactive), SplitResult::write_failed);
+        const SplitResult result = split_by_active(sorted, *active, *inactive);
 
-    active->close();
-    inactive->close();
-    EXPECT_EQ(read_host_file(t.data_folder() + "/YESINDX.DAT"), line_of(0, mixed_customers()[0]));
-    EXPECT_EQ(read_host_file(t.data_folder() + "/NOINDX.DAT"), "");
+        const bool fired = t.files.fired();
+        active->close();
+        inactive->close();
+        const std::string yes = read_host_file(t.data_folder() + "/YESINDX.DAT");
+        const std::string no = read_host_file(t.data_folder() + "/NOINDX.DAT");
+        EXPECT_TRUE(active_lines.starts_with(yes));
+        EXPECT_TRUE(inactive_lines.starts_with(no));
+        if (result == SplitResult::write_failed) {
+            EXPECT_TRUE(fired);
+            ++failed_writes;
+        }
+        if (!fired) {
+            EXPECT_EQ(result, SplitResult::done);
+            EXPECT_EQ(yes, active_lines);
+            EXPECT_EQ(no, inactive_lines);
+            break;
+        }
+    }
+    EXPECT_GT(failed_writes, 0);
 }
 
 TEST(CustomerReportTest, NoSortedIndexGivesE1016AndPrintsNothing) {

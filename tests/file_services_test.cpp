@@ -219,17 +219,25 @@ TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {
     EXPECT_EQ(files->status(), FileStatus::not_found);
 }
 
-// The new bytes as one piece, or as many small ones gathered into a few writes.
+// The new bytes as one piece, or as many small ones gathered into a few writes, or those of a
+// work file, which is not flushed.
 using Replace = int (*)(FileServices&, const std::string&, const std::string&);
 int replace_whole(FileServices& files, const std::string& name, const std::string& bytes) {
     return replace_file(files, name, bytes);
 }
-int replace_in_pieces(FileServices& files, const std::string& name, const std::string& bytes) {
-    FileReplacement replacement(files, name);
+int replace_through(FileReplacement& replacement, const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += 1000) {
         replacement.write(std::string_view(bytes).substr(at, 1000));
     }
     return replacement.commit();
+}
+int replace_in_pieces(FileServices& files, const std::string& name, const std::string& bytes) {
+    FileReplacement replacement(files, name);
+    return replace_through(replacement, bytes);
+}
+int replace_work_file(FileServices& files, const std::string& name, const std::string& bytes) {
+    FileReplacement replacement(files, name, Durability::work_file);
+    return replace_through(replacement, bytes);
 }
 
 // Every operation of one replacement fails in turn, in every way: the old bytes stay until the
@@ -239,7 +247,7 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
     const std::string old_bytes = "old customer records";
     const std::string new_bytes(100000, 'n');
 
-    for (const Replace replace : {replace_whole, replace_in_pieces}) {
+    for (const Replace replace : {replace_whole, replace_in_pieces, replace_work_file}) {
         long steps = 0;
         {
             TempFolder folder;
@@ -250,8 +258,10 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
             EXPECT_EQ(host_names(folder.path()), std::vector<std::string>{"CUSTOMER.DAT"});
             steps = counting.operations();
         }
-        // Open, write (twice for the pieces), flush, close, rename, flush the folder.
-        EXPECT_EQ(steps, replace == replace_whole ? 6 : 7);
+        // Open, write (twice for the pieces), flush, close, rename, flush the folder; a work
+        // file without either flush.
+        const bool flushed = replace != replace_work_file;
+        EXPECT_EQ(steps, replace == replace_whole ? 6 : flushed ? 7 : 5);
 
         for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
             for (long step = 1; step <= steps; ++step) {
@@ -265,7 +275,7 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
                 faulty.fail_at(step, fault);
 
                 EXPECT_EQ(replace(faulty, "customer.dat", new_bytes), -1);
-                const bool renamed = step == steps;
+                const bool renamed = flushed && step == steps;
                 EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
                 // A stopped program cannot remove the temporary it has made.
                 std::vector<std::string> left{"CUSTOMER.DAT"};

@@ -113,14 +113,14 @@ TEST(IndexLine, ParsesTheFixtureLines) {
     const Bytes file = fixture_indxsrtd();
     const IndexEntry smith = parse_index_line(fixture_line(file, 2));
     EXPECT_EQ(smith.number_text, "     1234");
-    EXPECT_EQ(smith.number, 1234);
+    EXPECT_EQ(index_line_number(fixture_line(file, 2)), 1234);
     EXPECT_EQ(smith.sort_name, "Smith John");
     EXPECT_EQ(smith.active, 'N');
     EXPECT_EQ(smith.stop_date, "03/15/93");
     EXPECT_EQ(smith.telephone, "555-1234");
 
     const IndexEntry smyth = parse_index_line(fixture_line(file, 3));
-    EXPECT_EQ(smyth.number, 3);
+    EXPECT_EQ(index_line_number(fixture_line(file, 3)), 3);
     EXPECT_EQ(smyth.active, 'y');
     EXPECT_EQ(smyth.stop_date, " ");
     EXPECT_EQ(smyth.telephone, "(800) 555-1234 e");
@@ -140,9 +140,8 @@ TEST(IndexLine, DamagedNumberTextsGiveNoNumber) {
     for (const std::string& text : texts) {
         IndexLine line = line_for(1, customer("Smith John", "Y", "", ""));
         std::copy(text.begin(), text.end(), line.begin());
-        const IndexEntry entry = parse_index_line(line);
-        EXPECT_FALSE(entry.number) << text;
-        EXPECT_EQ(entry.sort_name, "Smith John") << text;
+        EXPECT_FALSE(index_line_number(line)) << text;
+        EXPECT_EQ(parse_index_line(line).sort_name, "Smith John") << text;
     }
 }
 
@@ -157,13 +156,13 @@ TEST(IndexLine, ParsingStaysInsideEachSlotAndTheBytesGiven) {
 
     const IndexLine line = line_for(1234, customer("Smith John", "N", "03/15/93", "555-1234"));
     const IndexEntry cut = parse_index_line(std::span(line).first(16));
-    EXPECT_EQ(cut.number, 1234);
+    EXPECT_EQ(index_line_number(std::span(line).first(16)), 1234);
     EXPECT_EQ(cut.sort_name, "Smith ");
     EXPECT_EQ(cut.active, '\0');
     EXPECT_EQ(cut.stop_date, "");
     EXPECT_EQ(cut.telephone, "");
 
-    EXPECT_FALSE(parse_index_line({}).number);
+    EXPECT_FALSE(index_line_number({}));
 }
 
 std::vector<std::string> names_of(const NameLists& lists) {
