@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ class Lines {
 
     std::string_view key(std::uint32_t line) const { return sort_key(whole(line), column_); }
 
+    // Asks the processor to bring where the line starts into its cache, for fetch.
+    void fetch_start(std::uint32_t line) const { __builtin_prefetch(&starts_[line]); }
     // Asks the processor to bring the first bytes of the line into its cache.
     void fetch(std::uint32_t line) const {
         const char* start = text_.data() + starts_[line];
@@ -83,15 +86,12 @@ struct Entry {
 
 Entry entry_of(const Lines& lines, std::uint32_t line) {
     const std::string_view key = lines.key(line);
+    std::array<unsigned char, prefix_bytes> bytes{};
+    const std::size_t taken = std::min(key.size(), prefix_bytes);
+    for (std::size_t at = 0; at < taken; ++at) bytes[at] = folded(key[at]);
     Entry entry{0, 0, line};
-    for (std::size_t at = 0; at < prefix_bytes; ++at) {
-        const unsigned byte = at < key.size() ? folded(key[at]) : 0u;
-        if (at < 8) {
-            entry.high = (entry.high << 8) | byte;
-        } else {
-            entry.low = (entry.low << 8) | byte;
-        }
-    }
+    for (std::size_t at = 0; at < 8; ++at) entry.high = (entry.high << 8) | bytes[at];
+    for (std::size_t at = 8; at < prefix_bytes; ++at) entry.low = (entry.low << 8) | bytes[at];
     return entry;
 }
 
@@ -117,7 +117,10 @@ void sort_by_prefix(std::vector<Entry>& entries) {
     if (entries.empty()) return;
     std::vector<std::array<std::size_t, 256>> counts(prefix_bytes);
     for (const Entry& entry : entries) {
-        for (std::size_t at = 0; at < prefix_bytes; ++at) ++counts[at][entry.byte(at)];
+        std::uint64_t high = entry.high;
+        for (std::size_t at = 8; at-- > 0; high >>= 8) ++counts[at][high & 0xff];
+        std::uint32_t low = entry.low;
+        for (std::size_t at = prefix_bytes; at-- > 8; low >>= 8) ++counts[at][low & 0xff];
     }
     std::vector<Entry> moved(entries.size());
     for (std::size_t at = prefix_bytes; at-- > 0;) {
@@ -161,14 +164,25 @@ void sort_lines(std::string_view text, std::size_t column,
         run = end;
     }
     // The lines go out in another order than they lie in: fetching those a few places ahead
-    // hides most of the wait for memory.
-    constexpr std::size_t fetched_ahead = 8;
+    // (and where they start, further ahead) hides most of the wait for memory. They go out in
+    // pieces of many lines, so that the receiver sees few calls.
+    constexpr std::size_t fetched_ahead = 16;
+    constexpr std::size_t piece_size = std::size_t{1} << 16;
+    std::string piece;
+    piece.reserve(piece_size);
     for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (at + 4 * fetched_ahead < entries.size())
+            lines.fetch_start(entries[at + 4 * fetched_ahead].line);
         if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
         const std::string_view line = lines.whole(entries[at].line);
-        out(line);
-        if (!line.ends_with('\n')) out("\r\n");
+        piece += line;
+        if (!line.ends_with('\n')) piece += "\r\n";
+        if (piece.size() >= piece_size) {
+            out(piece);
+            piece.clear();
+        }
     }
+    if (!piece.empty()) out(piece);
 }
 
 }  // namespace varn
