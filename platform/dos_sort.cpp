@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,15 +86,25 @@ struct Entry {
     bool same_prefix(const Entry& other) const { return high == other.high && low == other.low; }
 };
 
+// The bytes as a big-endian number.
+template <typename Number>
+Number big_endian(const unsigned char* bytes) {
+    Number number;
+    std::memcpy(&number, bytes, sizeof number);
+    if constexpr (std::endian::native == std::endian::little) {
+        if constexpr (sizeof number == 8) return __builtin_bswap64(number);
+        return __builtin_bswap32(number);
+    }
+    return number;
+}
+
 Entry entry_of(const Lines& lines, std::uint32_t line) {
     const std::string_view key = lines.key(line);
     std::array<unsigned char, prefix_bytes> bytes{};
-    const std::size_t taken = std::min(key.size(), prefix_bytes);
-    for (std::size_t at = 0; at < taken; ++at) bytes[at] = folded(key[at]);
-    Entry entry{0, 0, line};
-    for (std::size_t at = 0; at < 8; ++at) entry.high = (entry.high << 8) | bytes[at];
-    for (std::size_t at = 8; at < prefix_bytes; ++at) entry.low = (entry.low << 8) | bytes[at];
-    return entry;
+    std::memcpy(bytes.data(), key.data(), std::min(key.size(), prefix_bytes));
+    for (unsigned char& byte : bytes) byte = fold_table[byte];  // NUL stays NUL: the padding
+    return {big_endian<std::uint64_t>(bytes.data()), big_endian<std::uint32_t>(bytes.data() + 8),
+            line};
 }
 
 // The order of the lines: by folded key, then by input position, which keeps the sort stable.
@@ -160,7 +172,7 @@ void sort_lines(std::string_view text, std::size_t column,
     for (auto run = entries.begin(); run != entries.end();) {
         const auto end = std::find_if(run + 1, entries.end(),
                                       [&](const Entry& entry) { return !entry.same_prefix(*run); });
-        std::sort(run, end, order);
+        if (end - run > 1) std::sort(run, end, order);
         run = end;
     }
     // The lines go out in another order than they lie in: fetching those a few places ahead

@@ -385,11 +385,21 @@ int FileReplacement::commit() {
     const bool flushed = !durable || file_->flush() == 0;
     const bool closed = file_->close() == 0;
     file_.reset();
-    if (!flushed || !closed || files_.rename(temporary_, name_) != 0) {
+    if (!flushed || !closed || take_name() != 0) {
         files_.remove(temporary_);
         return -1;
     }
     return !durable || files_.sync_directory(name_) == 0 ? 0 : -1;
+}
+
+// A work file's old copy is removed first and the new one takes its spelling: renamed over an
+// existing file, ext4 starts writing the new one out at once, which costs a work file more than
+// making it. Should the removal fail, the rename replaces what is there.
+int FileReplacement::take_name() {
+    if (durability_ == Durability::flushed) return files_.rename(temporary_, name_);
+    const std::string spelled = files_.names().host_path(name_);
+    files_.remove(name_);
+    return files_.rename(temporary_, spelled.empty() ? name_ : spelled);
 }
 
 void FileReplacement::abandon() {

@@ -107,16 +107,17 @@ class GatheredWrites {
 };
 
 // Whether a replacement is made to survive a crash. A work file, which the program makes again
-// whenever it needs it, is only renamed into place: a crash may cost it, never the old one half
+// whenever it needs it, is not flushed, and its old copy is removed just before the new one is
+// renamed into place: a crash, or a rename that fails, may cost it, but it is never left half
 // overwritten.
 enum class Durability { flushed, work_file };
 
 // A whole file replaced safely, written piece by piece: the bytes go to a temporary file in the
 // same folder (the name with ".$$$" added); commit() flushes and closes it, renames it over the
-// old name and flushes the folder (a work file is closed and renamed, not flushed). Until the
-// rename the old file stays as it was; a replacement that fails, or is dropped without
-// commit(), removes its temporary where it can. Writes are gathered, so many small pieces cost
-// few operations.
+// old name and flushes the folder (a work file: see Durability). Until the rename (for a work
+// file, until just before it) the old file stays as it was; a replacement that fails, or is dropped
+// without commit(), removes its temporary where it can. Writes are gathered, so many small pieces
+// cost few operations.
 class FileReplacement {
   public:
     FileReplacement(FileServices& files, std::string dos_name,
@@ -134,6 +135,7 @@ class FileReplacement {
     int commit();
 
   private:
+    int take_name();
     void abandon();
 
     FileServices& files_;

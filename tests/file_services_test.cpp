@@ -242,7 +242,9 @@ int replace_work_file(FileServices& files, const std::string& name, const std::s
 
 // Every operation of one replacement fails in turn, in every way: the old bytes stay until the
 // rename, no temporary is left where it can be removed, and only a fault at the last step (the
-// flush of the folder, after the rename) leaves the new file, still reported as a failure.
+// flush of the folder, after the rename) leaves the new file, still reported as a failure. A
+// work file's old copy is removed just before the rename: a failed removal still ends with the
+// new file, a failed rename with none.
 TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
     const std::string old_bytes = "old customer records";
     const std::string new_bytes(100000, 'n');
@@ -259,9 +261,9 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
             steps = counting.operations();
         }
         // Open, write (twice for the pieces), flush, close, rename, flush the folder; a work
-        // file without either flush.
+        // file without either flush, with the removal of the old copy before the rename.
         const bool flushed = replace != replace_work_file;
-        EXPECT_EQ(steps, replace == replace_whole ? 6 : flushed ? 7 : 5);
+        EXPECT_EQ(steps, replace == replace_whole ? 6 : flushed ? 7 : 6);
 
         for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
             for (long step = 1; step <= steps; ++step) {
@@ -274,15 +276,21 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
                 FaultyFileServices faulty(*host);
                 faulty.fail_at(step, fault);
 
-                EXPECT_EQ(replace(faulty, "customer.dat", new_bytes), -1);
-                const bool renamed = flushed && step == steps;
-                EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"), renamed ? new_bytes : old_bytes);
+                const bool stopped = fault == Fault::stop;
+                const bool removal = !flushed && step == steps - 1;
+                const bool replaced = removal && !stopped;
+                EXPECT_EQ(replace(faulty, "customer.dat", new_bytes), replaced ? 0 : -1);
+                const bool renamed = (flushed && step == steps) || replaced;
+                const bool removed = !flushed && step == steps;
+                std::vector<std::string> left;
+                if (!removed) left.push_back("CUSTOMER.DAT");
                 // A stopped program cannot remove the temporary it has made.
-                std::vector<std::string> left{"CUSTOMER.DAT"};
-                if (fault == Fault::stop && step > 1 && !renamed) {
-                    left.push_back("customer.dat.$$$");
-                }
+                if (stopped && step > 1 && !renamed) left.push_back("customer.dat.$$$");
                 EXPECT_EQ(host_names(data.path()), left);
+                if (!removed) {
+                    EXPECT_EQ(read_host_file(data / "CUSTOMER.DAT"),
+                              renamed ? new_bytes : old_bytes);
+                }
             }
         }
     }
