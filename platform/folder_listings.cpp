@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
-
-#include "platform/dos_names.h"
 
 namespace varn {
 namespace {
@@ -26,20 +23,9 @@ bool FolderListings::Stamp::operator==(const Stamp& other) const {
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::size_t FolderListings::FoldedHash::operator()(std::string_view name) const {
-    return std::hash<std::string>{}(upper_case(name));
-}
-
-bool FolderListings::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    return same_text(a, b);
-}
-
 std::string FolderListings::find(const std::string& folder, const std::string& name) {
     const Listing* listing = current(folder);
-    if (listing == nullptr) return {};
-    const auto [first, last] = listing->names.equal_range(name);
-    const auto smallest = std::min_element(first, last);
-    return smallest == last ? std::string() : *smallest;
+    return listing == nullptr ? std::string() : listing->names.smallest_match(name);
 }
 
 void FolderListings::check(const std::string& folder) {
@@ -55,12 +41,12 @@ void FolderListings::note_change(const std::string& folder, const std::string& n
         drop(listing);
         return;
     }
-    const auto [first, last] = listing->names.equal_range(name);
-    const auto same = std::find(first, last, name);
     struct stat info {};
-    const bool present = ::lstat((folder.empty() ? name : folder + "/" + name).c_str(), &info) == 0;
-    if (present && same == last) listing->names.insert(name);
-    if (!present && same != last) listing->names.erase(same);
+    if (::lstat((folder.empty() ? name : folder + "/" + name).c_str(), &info) == 0) {
+        listing->names.insert(name);
+    } else {
+        listing->names.erase(name);
+    }
     listing->stamp = *stamp;
 }
 
