@@ -71,22 +71,20 @@ FolderListings::Listing* FolderListings::current(const std::string& folder) {
         listing->last_use = ++uses_;
         return listing;
     }
+    // The old names go before the new ones are read, so that a large folder is never held twice.
+    drop(listing);
     DIR* dir = stamp ? ::opendir(host_folder(folder)) : nullptr;
-    if (dir == nullptr) {
-        drop(listing);
-        return nullptr;
+    if (dir == nullptr) return nullptr;
+    if (listings_.size() == max_listings) {
+        drop(&*std::min_element(
+            listings_.begin(), listings_.end(),
+            [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; }));
     }
-    Listing fresh{.folder = folder, .stamp = *stamp, .names = {}, .last_use = ++uses_};
+    Listing& fresh = listings_.emplace_back(
+        Listing{.folder = folder, .stamp = *stamp, .names = {}, .last_use = ++uses_});
     while (const dirent* entry = ::readdir(dir)) fresh.names.insert(entry->d_name);
     ::closedir(dir);
-    if (listing == nullptr && listings_.size() == max_listings) {
-        listing = &*std::min_element(
-            listings_.begin(), listings_.end(),
-            [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; });
-    }
-    if (listing == nullptr) return &listings_.emplace_back(std::move(fresh));
-    *listing = std::move(fresh);
-    return listing;
+    return &fresh;
 }
 
 void FolderListings::drop(const Listing* listing) {
