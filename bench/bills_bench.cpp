@@ -1,13 +1,12 @@
 // A bills run (ALL) over a data folder of 10,000 and of 100,000 customers, each with a current
 // account file of three entries and a history file, the printer a file: beside it, in the same
 // run, the bare-I/O floor of the same work (the same opens, reads, appends and printer writes,
-// without forming a bill). The peak resident size is reported after each, so a run over ten
-// times the customers shows whether memory grows with them.
+// without forming a bill). The peak resident size of each one's runs is reported, so a run over
+// ten times the customers shows whether memory grows with them.
 //
 // The folder is made in VARN_BENCH_FOLDER when set: a disk that syncs slowly makes both sides
 // slower alike, since each bill flushes INVOCNUM.DAT and its posted charge.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,12 +37,6 @@ void append_entries_to(std::ofstream& out, const std::vector<AccountEntry>& entr
         const AccountEntryImage image = encode_entry(entry);
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
     }
-}
-
-double peak_resident_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 std::unique_ptr<Printer> printer_file(const std::string& folder) {
@@ -118,6 +111,7 @@ void press_run_keys(ScriptedKeys& keys) {
 
 void bills_run(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
+    const bench::RunPeak peak;
     for (auto _ : state) {
         press_run_keys(f.keys);
         print_bills(f.billing);
@@ -127,7 +121,7 @@ void bills_run(benchmark::State& state) {
     if (f.printed() < static_cast<std::uintmax_t>(f.customers) * 700)
         state.SkipWithError("not printed");
     state.counters["bill_bytes"] = static_cast<double>(f.printed()) / f.customers;
-    state.counters["peak_rss_mb"] = peak_resident_mb();
+    peak.report(state);
 }
 
 // Per customer: the record read, the history file and the current account file read whole,
@@ -147,6 +141,7 @@ void bare_io_floor(benchmark::State& state) {
         }
         file->close();
     };
+    const bench::RunPeak peak;
     for (auto _ : state) {
         std::unique_ptr<File> customers =
             files.open(data_path + std::string("CUSTOMER.DAT"), OpenMode::read_write);
@@ -173,10 +168,10 @@ void bare_io_floor(benchmark::State& state) {
         customers->close();
         f.file_printer->end_job();
     }
-    state.counters["peak_rss_mb"] = peak_resident_mb();
+    peak.report(state);
 }
 
-// Smaller first, so the peak after the larger run shows any growth.
+// Smaller first, beside each other in the output, so any growth of the peak shows.
 BENCHMARK(bills_run)
     ->Arg(10000)
     ->Arg(100000)

@@ -2,11 +2,10 @@
 // 10,000), each with a history file of the year and a current account file, printed to the
 // printer device on /dev/null; beside each report, in the same run, the bare floor of the same
 // work: the same records and ledger files read with plain system calls and the same bytes
-// written to the printer. Peak RSS is reported after every run.
+// written to the printer. Each benchmark reports the peak resident size of its own runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -100,20 +99,6 @@ Fixture& fixture() {
     return shared;
 }
 
-void report_peak_rss(benchmark::State& state) {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// A printer that only counts, so the floor can write what the report wrote.
-class CountingPrinter : public Printer {
-  public:
-    void write(std::string_view bytes) override { count += bytes.size(); }
-    void end_job() override {}
-    std::size_t count = 0;
-};
-
 // What the bare floor reads: one customer record at its place, then whole ledger files.
 class BareReader {
   public:
@@ -145,6 +130,7 @@ void accounting_report(benchmark::State& state) {
     Fixture& f = fixture();
     const int customers = static_cast<int>(state.range(0));
     const ReportSources sources = f.sources();
+    const bench::RunPeak peak;
     for (auto _ : state) {
         CustomerFile file(*f.files);
         file.open(Fixture::customer_file(customers), CustomerAccess::update);
@@ -154,7 +140,7 @@ void accounting_report(benchmark::State& state) {
         }
         f.device->end_job();
     }
-    report_peak_rss(state);
+    peak.report(state);
 }
 
 // The same records and history files read, and one customer's sheet (as the report prints
@@ -162,13 +148,14 @@ void accounting_report(benchmark::State& state) {
 void accounting_floor(benchmark::State& state) {
     Fixture& f = fixture();
     const int customers = static_cast<int>(state.range(0));
-    CountingPrinter counter;
+    bench::CountingPrinter counter;
     {
         CustomerFile file(*f.files);
         file.open(Fixture::customer_file(customers), CustomerAccess::update);
         print_history_ledgers(f.sources(), file, 0, AccountingRange::one_customer, "93", counter);
     }
-    const std::string sheet(counter.count, 'x');
+    const std::string sheet(counter.bytes(), 'x');
+    const bench::RunPeak peak;
     for (auto _ : state) {
         BareReader reader(f.data_folder +
                           (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT"));
@@ -181,13 +168,14 @@ void accounting_floor(benchmark::State& state) {
         }
         f.device->end_job();
     }
-    report_peak_rss(state);
+    peak.report(state);
 }
 
 void income_report(benchmark::State& state) {
     Fixture& f = fixture();
     const int customers = static_cast<int>(state.range(0));
     const ReportSources sources = f.sources();
+    const bench::RunPeak peak;
     for (auto _ : state) {
         QuarterTotals history;
         QuarterTotals current_month;
@@ -202,18 +190,19 @@ void income_report(benchmark::State& state) {
         f.device->end_job();
         if (history.received[0] != customers * 3 * 5300) state.SkipWithError("wrong totals");
     }
-    report_peak_rss(state);
+    peak.report(state);
 }
 
 // Both passes' records and ledger files read, and the page's bytes written.
 void income_floor(benchmark::State& state) {
     Fixture& f = fixture();
     const int customers = static_cast<int>(state.range(0));
-    CountingPrinter counter;
+    bench::CountingPrinter counter;
     print_income_page(f.sources(), {}, {}, counter);
-    const std::string page(counter.count, 'x');
+    const std::string page(counter.bytes(), 'x');
     const std::string customer_path =
         f.data_folder + (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT");
+    const bench::RunPeak peak;
     for (auto _ : state) {
         for (const bool history : {true, false}) {
             BareReader reader(customer_path);
@@ -228,7 +217,7 @@ void income_floor(benchmark::State& state) {
         f.device->write(page);
         f.device->end_job();
     }
-    report_peak_rss(state);
+    peak.report(state);
 }
 
 // Each report right before its floor, at both sizes, so they see the disk cache alike.

@@ -3,11 +3,10 @@
 // whole as its menu action (the labels with their index rebuild and sort, the customer report
 // with its sort and split, the maintainer report with its work files and sort), each beside the
 // bare-I/O floor of the same reads and writes, made with plain system calls, and printer writes
-// of the same bytes. The printer only counts what it is sent. Peak RSS is reported after every
-// run; the 10,000 runs come first, so their figure is theirs.
+// of the same bytes. The printer only counts what it is sent. Each benchmark reports the peak
+// resident size of its own runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,23 +33,6 @@ namespace {
 
 using namespace varn;
 
-// Counts the bytes and the form feeds it is sent, keeping none of them.
-class CountingPrinter : public Printer {
-  public:
-    void write(std::string_view bytes) override {
-        bytes_ += bytes.size();
-        form_feeds_ += std::count(bytes.begin(), bytes.end(), '\f');
-    }
-    void end_job() override {}
-    void reset() { bytes_ = form_feeds_ = 0; }
-    long bytes() const { return bytes_; }
-    long form_feeds() const { return form_feeds_; }
-
-  private:
-    long bytes_ = 0;
-    long form_feeds_ = 0;
-};
-
 CustomerRecord make_customer(int n) {
     static const char* const maintainers[] = {"Garcia", "Lopez", "Nguyen", "Walker", ""};
     CustomerRecord record = cleared_customer();
@@ -69,15 +51,6 @@ CustomerRecord make_customer(int n) {
     return record;
 }
 
-std::string ledger_bytes(const std::vector<AccountEntry>& entries) {
-    std::string bytes;
-    for (const AccountEntry& entry : entries) {
-        const AccountEntryImage image = encode_entry(entry);
-        bytes.append(image.begin(), image.end());
-    }
-    return bytes;
-}
-
 // A month closed into the history (charge, tax, payment) and this month's charge and tax in
 // the current account file, paid for every third customer, so that every third past due comes
 // from the history.
@@ -87,7 +60,7 @@ void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
     const std::int32_t owed = n % 2 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/93" + digits + ".HIS",
-        ledger_bytes(
+        bench::bytes_of(
             {{.date = "02/01/93", .description = "Monthly", .billed = charge, .due = charge},
              {.date = "02/01/93", .description = "Tax charged", .billed = tax, .due = charge + tax},
              {.date = "02/20/93",
@@ -97,7 +70,7 @@ void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
     const std::int32_t paid = n % 3 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/" + digits + ".CUR",
-        ledger_bytes(
+        bench::bytes_of(
             {{.date = "03/01/93", .description = "Monthly", .billed = charge, .due = owed + charge},
              {.date = "03/01/93",
               .description = "Tax charged",
@@ -138,7 +111,7 @@ struct Folder : bench::BenchApp {
     std::string host(const std::string& leaf) const { return data_folder + "/" + leaf; }
 
     int customers;
-    CountingPrinter counted;
+    bench::CountingPrinter counted;
     App reports{.names = names,
                 .files = *files,
                 .commands = commands,
@@ -153,12 +126,6 @@ Folder& folder(int customers) {
     std::unique_ptr<Folder>& made = folders[customers];
     if (!made) made = std::make_unique<Folder>(customers);
     return *made;
-}
-
-void report_memory(benchmark::State& state) {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The bare system calls of the floors.
@@ -214,13 +181,14 @@ void check_form_feeds(benchmark::State& state, const Folder& f, long least) {
 
 void labels(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
+    const bench::RunPeak peak;
     for (auto _ : state) {
         f.counted.reset();
         f.keys.press({key::enter, key::esc, key::esc});
         print_labels(f.reports);
     }
     check_form_feeds(state, f, f.customers);
-    report_memory(state);
+    peak.report(state);
 }
 
 // Where each line of a sorted index places its customer's record, in the index's order.
@@ -243,6 +211,7 @@ void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::size_t label_length = 90;
     const std::vector<long> offsets = record_offsets(f.folder + "/INDXSRTD");
+    const bench::RunPeak peak;
     for (auto _ : state) {
         {
             Bare customers(f.host("CUSTOMER.DAT"));
@@ -268,24 +237,26 @@ void labels_floor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(record);
     }
-    report_memory(state);
+    peak.report(state);
 }
 
 void customer_report(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
+    const bench::RunPeak peak;
     for (auto _ : state) {
         f.counted.reset();
         f.keys.press(key::enter);
         print_customer_report(f.reports);
     }
     check_form_feeds(state, f, f.customers / 49);
-    report_memory(state);
+    peak.report(state);
 }
 
 // The sort's read and write, the split's, both lists read again and a printed line for each
 // customer.
 void customer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
+    const bench::RunPeak peak;
     for (auto _ : state) {
         copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
         copy_file(f.host("FLOORSRT.DAT"), f.host("FLOORSPL.DAT"));
@@ -297,18 +268,19 @@ void customer_report_floor(benchmark::State& state) {
         }
         print_lines(f.counted, lines, 60);
     }
-    report_memory(state);
+    peak.report(state);
 }
 
 void maintainer_report(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
+    const bench::RunPeak peak;
     for (auto _ : state) {
         f.counted.reset();
         f.keys.press(key::esc);
         print_maintainer_report(f.reports);
     }
     check_form_feeds(state, f, 6);
-    report_memory(state);
+    peak.report(state);
 }
 
 // A ledger read to its end, as a reader that cannot know its length must: until a read gives 0.
@@ -324,6 +296,7 @@ void read_ledger(const std::string& path) {
 void maintainer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::size_t line_length = 80;
+    const bench::RunPeak peak;
     for (auto _ : state) {
         {
             Bare customers(f.host("CUSTOMER.DAT"));
@@ -351,7 +324,7 @@ void maintainer_report_floor(benchmark::State& state) {
         for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;
         print_lines(f.counted, bytes / static_cast<long>(line_length), line_length);
     }
-    report_memory(state);
+    peak.report(state);
 }
 
 void configure(benchmark::internal::Benchmark* run) {

@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
-
-#include "platform/dos_names.h"
 
 namespace varn {
 namespace {
@@ -26,20 +23,9 @@ bool FolderListings::Stamp::operator==(const Stamp& other) const {
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::size_t FolderListings::FoldedHash::operator()(std::string_view name) const {
-    return std::hash<std::string>{}(upper_case(name));
-}
-
-bool FolderListings::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    return same_text(a, b);
-}
-
 std::string FolderListings::find(const std::string& folder, const std::string& name) {
     const Listing* listing = current(folder);
-    if (listing == nullptr) return {};
-    const auto [first, last] = listing->names.equal_range(name);
-    const auto smallest = std::min_element(first, last);
-    return smallest == last ? std::string() : *smallest;
+    return listing == nullptr ? std::string() : listing->names.smallest_match(name);
 }
 
 void FolderListings::check(const std::string& folder) {
@@ -55,12 +41,12 @@ void FolderListings::note_change(const std::string& folder, const std::string& n
         drop(listing);
         return;
     }
-    const auto [first, last] = listing->names.equal_range(name);
-    const auto same = std::find(first, last, name);
     struct stat info {};
-    const bool present = ::lstat((folder.empty() ? name : folder + "/" + name).c_str(), &info) == 0;
-    if (present && same == last) listing->names.insert(name);
-    if (!present && same != last) listing->names.erase(same);
+    if (::lstat((folder.empty() ? name : folder + "/" + name).c_str(), &info) == 0) {
+        listing->names.insert(name);
+    } else {
+        listing->names.erase(name);
+    }
     listing->stamp = *stamp;
 }
 
@@ -85,22 +71,20 @@ FolderListings::Listing* FolderListings::current(const std::string& folder) {
         listing->last_use = ++uses_;
         return listing;
     }
+    // The old names go before the new ones are read, so that a large folder is never held twice.
+    drop(listing);
     DIR* dir = stamp ? ::opendir(host_folder(folder)) : nullptr;
-    if (dir == nullptr) {
-        drop(listing);
-        return nullptr;
+    if (dir == nullptr) return nullptr;
+    if (listings_.size() == max_listings) {
+        drop(&*std::min_element(
+            listings_.begin(), listings_.end(),
+            [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; }));
     }
-    Listing fresh{.folder = folder, .stamp = *stamp, .names = {}, .last_use = ++uses_};
+    Listing& fresh = listings_.emplace_back(
+        Listing{.folder = folder, .stamp = *stamp, .names = {}, .last_use = ++uses_});
     while (const dirent* entry = ::readdir(dir)) fresh.names.insert(entry->d_name);
     ::closedir(dir);
-    if (listing == nullptr && listings_.size() == max_listings) {
-        listing = &*std::min_element(
-            listings_.begin(), listings_.end(),
-            [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; });
-    }
-    if (listing == nullptr) return &listings_.emplace_back(std::move(fresh));
-    *listing = std::move(fresh);
-    return listing;
+    return &fresh;
 }
 
 void FolderListings::drop(const Listing* listing) {

@@ -16,9 +16,9 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
+
+#include "platform/folder_names.h"
 
 namespace varn {
 
@@ -41,17 +41,10 @@ class FolderListings {
         timespec modified{};
         bool operator==(const Stamp& other) const;
     };
-    struct FoldedHash {
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct FoldedEqual {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     struct Listing {
         std::string folder;
         Stamp stamp;
-        // Every name of the folder; the spellings of one name are found together.
-        std::unordered_multiset<std::string, FoldedHash, FoldedEqual> names;
+        FolderNames names;  // every name of the folder
         unsigned long last_use = 0;
     };
 

@@ -217,6 +217,31 @@ TEST_F(DosNamesTest, ChangesFromOutsideAreSeen) {
     EXPECT_EQ(names.host_path("DATA\\NOTE.TXT"), start / "data/note.txt");
 }
 
+// More folders than are kept listed, each read again in turn, and one changed from outside
+// while it is listed.
+TEST_F(DosNamesTest, NamesAreFoundInMoreFoldersThanAreKeptListed) {
+    constexpr int folders = 7;
+    for (int n = 0; n < folders; ++n) {
+        fs::create_directories(start / ("D" + std::to_string(n)));
+        testing::write_host_file(start / ("D" + std::to_string(n) + "/Note" + std::to_string(n)),
+                                 "");
+    }
+    DosNames names = DosNames::from_environment(start.path());
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < folders; ++n) {
+            const std::string folder = "D" + std::to_string(n);
+            EXPECT_EQ(names.host_path(folder + "\\NOTE" + std::to_string(n)),
+                      start / (folder + "/Note" + std::to_string(n)));
+        }
+    }
+    testing::write_host_file(start / "D6/note6", "");
+    set_folder_time(start / "D6", 1000);
+    EXPECT_EQ(names.host_path("D6\\NOTE6"), start / "D6/Note6");
+    fs::remove(start / "D6/Note6");
+    set_folder_time(start / "D6", 2000);
+    EXPECT_EQ(names.host_path("D6\\NOTE6"), start / "D6/note6");
+}
+
 // An open that finds its name in upper case checks no listing: a change the program makes
 // afterwards still sees what changed outside before it.
 TEST_F(DosNamesTest, ChangesFromOutsideAreSeenAfterOpensFoundInUpperCase) {
