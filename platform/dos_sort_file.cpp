@@ -185,15 +185,20 @@ std::size_t sortable_length(std::string_view text, bool at_end, std::size_t memo
     return length;
 }
 
-// Reads on until text holds `memory` bytes or the input ends; false on a read failure.
+// Reads on until text holds `memory` bytes or the input ends; false on a read failure. A read
+// stays within what the text has reserved while there is room, so that the read that finds the
+// end of the input does not make the text grow; a read that gives less than it asked for has
+// found the end.
 bool fill(File& input, std::string& text, std::size_t memory, bool& at_end) {
     while (!at_end && text.size() < memory) {
         const std::size_t used = text.size();
-        text.resize(used + std::min(read_piece, memory - used));
-        const long got = input.read(text.data() + used, text.size() - used);
+        const std::size_t room = text.capacity() > used ? text.capacity() - used : read_piece;
+        const std::size_t asked = std::min({read_piece, memory - used, room});
+        text.resize(used + asked);
+        const long got = input.read(text.data() + used, asked);
         text.resize(used + static_cast<std::size_t>(std::max(got, 0L)));
         if (got < 0) return false;
-        at_end = got == 0;
+        at_end = static_cast<std::size_t>(got) < asked;
     }
     return true;
 }
