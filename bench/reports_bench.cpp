@@ -149,7 +149,14 @@ class Bare {
     int fd_;
 };
 
-constexpr int write_flags = O_WRONLY | O_CREAT | O_TRUNC;
+// A file the floor writes anew. The old one is removed first, the cheapest way to replace it:
+// one truncated and written again is written out by ext4 when it is closed, which the reports'
+// work files avoid in the same way.
+Bare fresh_file(const std::string& path) {
+    ::unlink(path.c_str());
+    return Bare(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
 using Block = std::array<char, 64 * 1024>;
 
 // Reads the file in blocks and writes every block to the copy, as a sort or a split must at
@@ -157,7 +164,7 @@ using Block = std::array<char, 64 * 1024>;
 template <typename Visit>
 void copy_file(const std::string& from, const std::string& to, Visit&& visit) {
     Bare in(from);
-    Bare out(to, write_flags);
+    Bare out = fresh_file(to);
     Block block;
     for (long got; (got = in.read(block.data(), block.size())) > 0;) {
         out.write(block.data(), static_cast<std::size_t>(got));
@@ -218,7 +225,7 @@ void labels_floor(benchmark::State& state) {
             Block block;
             while (customers.read(block.data(), block.size()) > 0) {
             }
-            Bare index(f.host("FLOORIDX.DAT"), write_flags);
+            Bare index = fresh_file(f.host("FLOORIDX.DAT"));
             std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
             index.write(lines.data(), lines.size());
             index.flush();
@@ -300,7 +307,7 @@ void maintainer_report_floor(benchmark::State& state) {
     for (auto _ : state) {
         {
             Bare customers(f.host("CUSTOMER.DAT"));
-            Bare work(f.folder + "/floorin.dat", write_flags);
+            Bare work = fresh_file(f.folder + "/floorin.dat");
             std::array<char, customer_record_size> record;
             std::string gathered;
             for (long n = 0; n < f.customers; ++n) {

@@ -175,6 +175,7 @@ int open_flags(OpenMode mode) {
         case OpenMode::read_write:
             return O_RDWR;
         case OpenMode::create:
+        case OpenMode::work_file:
             return O_RDWR | O_CREAT | O_TRUNC;
         case OpenMode::append:
             return O_RDWR | O_CREAT | O_APPEND;
@@ -198,7 +199,7 @@ class HostFileServices : public FileServices {
     std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) override {
         const int flags = open_flags(mode) | O_CLOEXEC;
         const int fd = (flags & O_CREAT) != 0
-                           ? open_to_make(dos_name, flags)
+                           ? open_to_make(dos_name, flags, mode == OpenMode::work_file)
                            : names_.on_existing(dos_name, [flags](const std::string& path) {
                                  return ::open(path.c_str(), flags);
                              });
@@ -286,14 +287,17 @@ class HostFileServices : public FileServices {
         return finish_call(result);
     }
 
-    // An open that may make the file; -1 with errno on failure.
-    int open_to_make(const std::string& dos_name, int flags) {
+    // An open that may make the file; -1 with errno on failure. A work file is made anew under
+    // the spelling it has: truncated and written again, ext4 would write it out when it is
+    // closed, which costs more than making it.
+    int open_to_make(const std::string& dos_name, int flags, bool anew) {
         make_drive_folder(dos_name);
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) {
             errno = ENOENT;
             return -1;
         }
+        if (anew) ::unlink(path.c_str());
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd >= 0) names_.note_change(path);
         return fd;

@@ -26,6 +26,7 @@ enum class OpenMode {
     read,        // existing file, reading only
     read_write,  // existing file, reading and writing, kept as it is
     create,      // create or truncate, reading and writing
+    work_file,   // as create, but a file of the name is removed first and made anew
     append,      // create when missing; every write goes to the end
     write_keep,  // create when missing, reading and writing, never truncated
 };

@@ -34,7 +34,7 @@ void tell_not_opened(Popups& popups, const WorkFile& file) {
 }
 
 std::unique_ptr<File> create_work_file(App& app, const WorkFile& file) {
-    std::unique_ptr<File> created = app.files.open(file.name, OpenMode::create);
+    std::unique_ptr<File> created = app.files.open(file.name, OpenMode::work_file);
     if (!created) tell_not_opened(app.popups, file);
     return created;
 }

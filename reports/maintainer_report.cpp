@@ -242,7 +242,8 @@ void print_maintainer_pages(Printer& printer, File* sorted, const ReportHead& he
 MenuOutcome print_maintainer_report(App& app) {
     app.popups.notice(wait_notice, {});
     open_customer_file(app);
-    std::unique_ptr<File> unsorted = app.files.open(std::string(unsorted_name), OpenMode::create);
+    std::unique_ptr<File> unsorted =
+        app.files.open(std::string(unsorted_name), OpenMode::work_file);
     if (!unsorted) {
         close_customer_file(app);
         app.popups.remove_notice();

@@ -78,6 +78,19 @@ TEST_F(FileServicesTest, OneFileWhateverTheCaseOfItsName) {
     EXPECT_EQ(read_host_file(start / "$$DATA/customer.dat"), "c");
 }
 
+// A work file is a new file under the spelling the old one had: a link to the old one keeps the
+// old bytes, as a truncated file would not.
+TEST_F(FileServicesTest, AWorkFileIsMadeAnewUnderItsSpelling) {
+    write_host_file(start / "yesindx.dat", "old lines");
+    fs::create_hard_link(start / "yesindx.dat", start / "KEPT");
+    ASSERT_TRUE(put("YESINDX.DAT", OpenMode::work_file, "new"));
+    EXPECT_EQ(host_names(start.path()), (std::vector<std::string>{"KEPT", "yesindx.dat"}));
+    EXPECT_EQ(get("YESINDX.DAT"), "new");
+    EXPECT_EQ(read_host_file(start / "KEPT"), "old lines");
+    ASSERT_TRUE(put("NOINDX.DAT", OpenMode::work_file, "made"));
+    EXPECT_EQ(get("noindx.dat"), "made");
+}
+
 TEST_F(FileServicesTest, OpenModes) {
     auto missing = files->open("CUSTOMER.DAT", OpenMode::read);
     EXPECT_EQ(missing, nullptr);
