@@ -32,6 +32,17 @@ AccountEntryImage encode_entry(const AccountEntry& entry) {
     return image;
 }
 
+std::string ledger_bytes(std::span<const AccountEntry> entries) {
+    std::string bytes;
+    bytes.reserve(entries.size() * account_entry_size);
+    AccountEntryImage image;
+    for (const AccountEntry& entry : entries) {
+        encode_entry(entry, image);
+        bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
+    }
+    return bytes;
+}
+
 void decode_entry(ConstRecordBytes image, AccountEntry& entry) {
     decode_fields(image, entry, entry_fields);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,11 @@ struct AccountEntry {
 // whatever the entry holds.
 void encode_entry(const AccountEntry& entry, RecordBytes image);
 AccountEntryImage encode_entry(const AccountEntry& entry);
+// The bytes of a ledger file holding the entries: their images one after another.
+std::string ledger_bytes(std::span<const AccountEntry> entries);
+inline std::string ledger_bytes(std::initializer_list<AccountEntry> entries) {
+    return ledger_bytes(std::span(entries.begin(), entries.size()));
+}
 // Every field read inside its own bytes: a text without NUL is taken as its full width. The
 // entry's texts keep their room, so decoding into the same entry again allocates nothing.
 void decode_entry(ConstRecordBytes image, AccountEntry& entry);

@@ -139,14 +139,7 @@ LedgerStatus append_entry_images(FileServices& files, const std::string& file_na
 
 LedgerStatus append_entries(FileServices& files, const std::string& file_name,
                             std::span<const AccountEntry> entries) {
-    std::string images;
-    images.reserve(entries.size() * account_entry_size);
-    AccountEntryImage image;
-    for (const AccountEntry& entry : entries) {
-        encode_entry(entry, image);
-        images.append(reinterpret_cast<const char*>(image.data()), image.size());
-    }
-    return append_entry_images(files, file_name, images);
+    return append_entry_images(files, file_name, ledger_bytes(entries));
 }
 
 LedgerRewrite::LedgerRewrite(FileServices& files, std::string file_name)

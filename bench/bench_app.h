@@ -46,16 +46,6 @@ inline void write_bench_file(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
 }
 
-// The bytes of a ledger file holding the entries.
-inline std::string bytes_of(const std::vector<AccountEntry>& entries) {
-    std::string bytes;
-    for (const AccountEntry& entry : entries) {
-        const AccountEntryImage image = encode_entry(entry);
-        bytes.append(image.begin(), image.end());
-    }
-    return bytes;
-}
-
 // Counts the bytes and the form feeds it is sent, keeping none of them.
 class CountingPrinter : public Printer {
   public:

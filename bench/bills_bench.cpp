@@ -33,10 +33,8 @@ using namespace varn;
 constexpr const char* data_path = "C:\\$$DATA\\";
 
 void append_entries_to(std::ofstream& out, const std::vector<AccountEntry>& entries) {
-    for (const AccountEntry& entry : entries) {
-        const AccountEntryImage image = encode_entry(entry);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
-    }
+    const std::string bytes = ledger_bytes(entries);
+    out.write(bytes.data(), static_cast<long>(bytes.size()));
 }
 
 std::unique_ptr<Printer> printer_file(const std::string& folder) {

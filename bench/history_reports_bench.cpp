@@ -65,8 +65,8 @@ struct Fixture : bench::BenchApp {
         for (int m = 0; m < months; ++m) add_month(history, m, balance);
         std::vector<AccountEntry> current;
         add_month(current, months, balance);
-        history_bytes = bench::bytes_of(history);
-        const std::string current_bytes = bench::bytes_of(current);
+        history_bytes = ledger_bytes(history);
+        const std::string current_bytes = ledger_bytes(current);
         for (int n = 0; n < most_customers; ++n) {
             bench::write_bench_file(host_path(history_account_file_name("", "93", n)),
                                     history_bytes);

@@ -72,15 +72,15 @@ struct Fixture : bench::BenchApp {
             std::ofstream(data + "/93" + digits + ".HIS");
         }
         const std::string digits = current_account_file_name("", measured_customer).substr(0, 6);
-        bench::write_bench_file(data + "/93" + digits + ".HIS", bench::bytes_of(history));
-        bench::write_bench_file(data + "/" + digits + ".CUR", bench::bytes_of(month(2, balance)));
+        bench::write_bench_file(data + "/93" + digits + ".HIS", ledger_bytes(history));
+        bench::write_bench_file(data + "/" + digits + ".CUR", ledger_bytes(month(2, balance)));
         // What was written reaches the disk now, not inside the first flush measured; and the
         // first replacements in a folder just filled, which cost the file system extra work,
         // are done before timing, whichever benchmark comes first.
         ::sync();
         for (int warm_up = 0; warm_up < 30; ++warm_up) {
             replace_file(*files, current_account_file_name("C:\\$$DATA\\", measured_customer),
-                         bench::bytes_of(month(2, balance)));
+                         ledger_bytes(month(2, balance)));
         }
         app.history_year = "93";
     }

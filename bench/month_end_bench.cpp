@@ -33,20 +33,12 @@ using namespace varn;
 
 constexpr const char* data_path = "C:\\$$DATA\\";
 
-std::string bytes_of(std::initializer_list<AccountEntry> entries) {
-    std::string bytes;
-    for (const AccountEntry& entry : entries)
-        bytes += std::string_view(reinterpret_cast<const char*>(encode_entry(entry).data()),
-                                  account_entry_size);
-    return bytes;
-}
-
-const std::string month = bytes_of({
+const std::string month = ledger_bytes({
     {.date = "06/01/93", .description = "Monthly Pool Service Fee", .billed = 4500, .due = 6500},
     {.date = "06/01/93", .description = "Tax charged", .billed = 270, .due = 6770},
     {.date = "06/12/93", .description = "Payment", .paid = 2000, .due = 4770},
 });
-const std::string history = bytes_of({
+const std::string history = ledger_bytes({
     {.date = "05/01/93", .description = "Monthly Pool Service Fee", .billed = 4500, .due = 4500},
     {.date = "05/01/93", .description = "Tax charged", .billed = 270, .due = 4770},
     {.date = "05/20/93", .description = "Payment", .paid = 2770, .due = 2000},
@@ -104,7 +96,7 @@ void month_end_close(benchmark::State& state) {
 void bare_io_floor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool december = state.range(1) != 0;
-    const std::string carried = bytes_of(
+    const std::string carried = ledger_bytes(
         {{.date = "01/01/94", .description = "Balance carried forward from 93", .due = 4770}});
     for (auto _ : state) {
         state.PauseTiming();

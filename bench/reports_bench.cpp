@@ -60,7 +60,7 @@ void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
     const std::int32_t owed = n % 2 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/93" + digits + ".HIS",
-        bench::bytes_of(
+        ledger_bytes(
             {{.date = "02/01/93", .description = "Monthly", .billed = charge, .due = charge},
              {.date = "02/01/93", .description = "Tax charged", .billed = tax, .due = charge + tax},
              {.date = "02/20/93",
@@ -70,7 +70,7 @@ void write_ledgers(const std::string& data_folder, int n, std::int32_t charge) {
     const std::int32_t paid = n % 3 == 0 ? charge + tax : 0;
     bench::write_bench_file(
         data_folder + "/" + digits + ".CUR",
-        bench::bytes_of(
+        ledger_bytes(
             {{.date = "03/01/93", .description = "Monthly", .billed = charge, .due = owed + charge},
              {.date = "03/01/93",
               .description = "Tax charged",

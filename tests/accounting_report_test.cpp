@@ -91,7 +91,7 @@ TEST(AccountingPrintout, EndsAtARecordThatCannotBeRead) {
     ReportTestApp t;
     t.write_customers_damaged_last({addressed("Baker"), addressed("Carter")});
     testing::write_host_file(t.host("93000000.HIS"),
-                             testing::ledger_bytes(charges(2)) + std::string(30, 'x'));
+                             ledger_bytes(charges(2)) + std::string(30, 'x'));
     const CustomerFileStatus status =
         print_history_ledgers(report_sources(t.app), t.open_customers(), 0,
                               AccountingRange::to_the_last, "93", t.printer);

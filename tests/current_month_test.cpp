@@ -62,7 +62,7 @@ TEST(CurrentMonth, SavingRecomputesTheTaxAfterEachTaxableLine) {
         entry("03/01/93", "Monthly Lawn Care for MAR", 5000, 0, 5000, "Y"),
         tax("03/01/93", 300, 5300), entry("03/10/93", "Payment", 0, 5000, 300)};
     EXPECT_EQ(saved(t, working_set(lines)), expected);
-    EXPECT_EQ(testing::read_host_file(t.host("000001.CUR")), testing::ledger_bytes(expected));
+    EXPECT_EQ(testing::read_host_file(t.host("000001.CUR")), ledger_bytes(expected));
 }
 
 TEST(CurrentMonth, SavingKeepsTheOperatorsLinesAndDropsWhatIsNotALedgerLine) {
@@ -153,7 +153,7 @@ TEST(CurrentMonthAction, PostsWhatIsTypedWithItsTaxAfterTheOpeningBalance) {
     const std::vector<AccountEntry> expected = {
         entry("03/01/93", padded("Monthly Lawn Care for MAR"), 5000, 0, 7500, "Y"),
         tax("03/01/93", 300, 7800), entry("03/10/93", padded("Payment"), 0, 7500, 300)};
-    EXPECT_EQ(testing::read_host_file(t.host("000000.CUR")), testing::ledger_bytes(expected));
+    EXPECT_EQ(testing::read_host_file(t.host("000000.CUR")), ledger_bytes(expected));
     EXPECT_FALSE(std::filesystem::exists(t.host("000001.CUR")));
     EXPECT_FALSE(t.app.customers.file.is_open());
 }

@@ -39,7 +39,7 @@ TEST(LedgerFiles, LastBalanceIsTheDueOfTheLastEntryWithAnAmount) {
 
     // Three entries and 20 stray bytes: the third entry's due.
     testing::write_host_file(t.host("000002.CUR"),
-                             testing::ledger_bytes(charges(3)) + std::string(20, '\x7f'));
+                             ledger_bytes(charges(3)) + std::string(20, '\x7f'));
     const LedgerBalance tail = last_balance(t.files, t.dos_name("000002.CUR"));
     EXPECT_EQ(tail.cents, 300);
     EXPECT_EQ(tail.status, LedgerStatus::incomplete_tail);
@@ -126,8 +126,7 @@ TEST(LedgerFiles, HundredLinesAreShownAndTheRestKeptForTheCurrentMonthOnly) {
 TEST(LedgerFiles, DamageKeepsTheEntriesBeforeIt) {
     LedgerTestApp t;
     LedgerWorkingSet ledger;
-    testing::write_host_file(t.host("000001.CUR"),
-                             testing::ledger_bytes(charges(3)) + std::string(20, 'z'));
+    testing::write_host_file(t.host("000001.CUR"), ledger_bytes(charges(3)) + std::string(20, 'z'));
     EXPECT_EQ(load_ledger(t.files, t.dos_name("000001.CUR"), LedgerMode::current_month, 0, ledger),
               LedgerStatus::incomplete_tail);
     EXPECT_EQ(ledger.lines[2].description, "Charge 2");

@@ -25,15 +25,6 @@ inline AccountEntry entry(const std::string& date, const std::string& descriptio
             .tax_flag = tax_flag};
 }
 
-inline std::string ledger_bytes(const std::vector<AccountEntry>& entries) {
-    std::string bytes;
-    for (const AccountEntry& e : entries) {
-        const AccountEntryImage image = encode_entry(e);
-        bytes.append(image.begin(), image.end());
-    }
-    return bytes;
-}
-
 inline std::vector<AccountEntry> ledger_entries(const std::string& bytes) {
     std::vector<AccountEntry> entries;
     for (std::size_t at = 0; at + account_entry_size <= bytes.size(); at += account_entry_size) {

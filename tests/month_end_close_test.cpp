@@ -19,7 +19,6 @@ namespace {
 using testing::charges;
 using testing::entry;
 using testing::host_names;
-using testing::ledger_bytes;
 using testing::LedgerTestApp;
 using testing::read_host_file;
 using testing::write_host_file;
