@@ -51,7 +51,7 @@ answer "Do you wish to leave the BILLING program?" Enter
 wait_file "$WORK/modes.after"
 [ "$(cat "$WORK/program.status")" = 0 ] || fail "normal end gave $(cat "$WORK/program.status")"
 cmp -s "$WORK/modes.before" "$WORK/modes.after" || fail "terminal modes not put back at the end"
-tmux -L "$SOCKET" kill-session -t e2e
+end_program
 
 # So does a fault signal.
 rm -f "$WORK/modes.after" "$WORK/program.status"

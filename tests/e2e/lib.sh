@@ -150,9 +150,21 @@ quit_program() {
     [ "$status" = 0 ] || fail "normal end gave exit status $status"
 }
 
+# end_program: ends the run, whatever the program is doing, and its tmux server. The next run
+# starts a new server only once this one is gone: a session started while a server exits
+# fails with "server exited unexpectedly". A new server also takes the variables exported since.
+end_program() {
+    server=$(tmux -L "$SOCKET" display -p -t e2e '#{pid}')
+    tmux -L "$SOCKET" kill-server
+    for _ in $(seq 100); do
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
+    rm -f "$WORK/.status"
+}
+
 # restart_program DATE PROGRAM: after the last run ended, a new run on the same folder.
 restart_program() {
-    tmux -L "$SOCKET" kill-session -t e2e
-    rm -f "$WORK/.status"
+    end_program
     start_program "$1" "$2"
 }

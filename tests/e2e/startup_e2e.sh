@@ -46,8 +46,7 @@ screen_text | grep -q "Invalid directory" && fail "the directory recovery compla
 send Escape
 wait_gone "Do you wish to leave the BILLING program?"
 quit_program
-tmux -L "$SOCKET" kill-session -t e2e
-rm -f "$WORK/.status"
+end_program
 
 # Without main.hlp anywhere: a copy of the program alone in a folder, the installed data folder
 # absent, and no main.hlp in the working folder.
@@ -65,8 +64,7 @@ else
     # The message stays in the shell once the terminal is given back.
     wait_for "E1000"
     screen_text | grep -q "Press ESC" && fail "the failure box is still on the screen"
-    tmux -L "$SOCKET" kill-session -t e2e
-    rm -f "$WORK/.status"
+    end_program
 fi
 
 # A second copy on the same folder is refused and leaves every file as it was.

@@ -101,7 +101,7 @@ wait_file "$WORK/modes.txt"
 [ "$(cat "$WORK/program.status")" = 143 ] || fail "SIGTERM gave $(cat "$WORK/program.status")"
 cooked "$WORK/modes.txt" || fail "modes not put back after SIGTERM"
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the program's screen after SIGTERM"
-tmux -L "$SOCKET" kill-session -t e2e
+end_program
 
 # NO_COLOR: reverse video and no colours.
 start_program "$DATE" env NO_COLOR=1 TERM=screen-256color sh run.sh
