@@ -344,12 +344,22 @@ std::unique_ptr<FileServices> make_host_file_services(DosNames& names) {
 }
 
 void GatheredWrites::write(std::string_view bytes) {
-    if (gathered_.size() + bytes.size() > piece_) flush();
-    if (bytes.size() >= piece_) {
-        put(bytes);
-    } else if (ok_) {
+    if (!ok_) return;
+    if (bytes.size() < piece_) {
         gathered_.append(bytes);
+        if (gathered_.size() < piece_) return;
+        const std::size_t whole = gathered_.size() / block * block;
+        put(std::string_view(gathered_).substr(0, whole));
+        gathered_.erase(0, whole);
+        return;
     }
+    const std::size_t top_up = (block - gathered_.size() % block) % block;
+    gathered_.append(bytes.substr(0, top_up));
+    bytes.remove_prefix(top_up);
+    put(gathered_);
+    const std::size_t whole = bytes.size() / block * block;
+    put(bytes.substr(0, whole));
+    gathered_.assign(bytes.substr(whole));
 }
 
 bool GatheredWrites::flush() {

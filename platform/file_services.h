@@ -2,6 +2,7 @@
 // Every file operation of the programs goes through FileServices, as DOS file services did.
 // Names are DOS names (see dos_names.h); files are always binary. Failures are results,
 // never exceptions.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,17 +87,22 @@ class FileServices {
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
 // Writes to an open file gathered into pieces, so that many small writes cost few operations.
-// Once a write fails nothing more is written. Without a file (nullptr) nothing is written and
-// good() is false from the start.
+// Every write to the file but the last is a whole number of blocks, counted from the first byte
+// written, as a write that ends inside a block makes the file system take that block up again
+// with the next one; a large piece is written from where it lies, but for the bytes on either
+// side of its whole blocks. Once a write fails nothing more is written. Without a file
+// (nullptr) nothing is written and good() is false from the start.
 class GatheredWrites {
   public:
     explicit GatheredWrites(File* file, std::size_t piece = std::size_t{1} << 16)
-        : file_(file), piece_(piece), ok_(file != nullptr) {}
+        : file_(file), piece_(std::max(piece, block)), ok_(file != nullptr) {}
 
     void write(std::string_view bytes);
     // Writes what is gathered; good().
     bool flush();
     bool good() const { return ok_; }
+
+    static constexpr std::size_t block = 4096;
 
   private:
     void put(std::string_view bytes);

@@ -273,10 +273,11 @@ TEST_F(FileServicesTest, ReplaceFileLosesNothingAtAnyFault) {
             EXPECT_EQ(host_names(folder.path()), std::vector<std::string>{"CUSTOMER.DAT"});
             steps = counting.operations();
         }
-        // Open, write (twice for the pieces), flush, close, rename, flush the folder; a work
-        // file without either flush, with the removal of the old copy before the rename.
+        // Open, write twice (the whole blocks, then the rest), flush, close, rename, flush the
+        // folder; a work file without either flush, with the removal of the old copy before the
+        // rename.
         const bool flushed = replace != replace_work_file;
-        EXPECT_EQ(steps, replace == replace_whole ? 6 : flushed ? 7 : 6);
+        EXPECT_EQ(steps, flushed ? 7 : 6);
 
         for (Fault fault : {Fault::no_space, Fault::io_error, Fault::short_write, Fault::stop}) {
             for (long step = 1; step <= steps; ++step) {
@@ -324,6 +325,61 @@ TEST_F(FileServicesTest, ReplaceFileMakesANewFile) {
     ASSERT_EQ(replace_file(*files, "A:\\INVOCNUM.DAT", "000000000001"), 0);
     EXPECT_EQ(read_host_file(start / "A/INVOCNUM.DAT"), "000000000001");
     EXPECT_EQ(host_names(start / "A"), std::vector<std::string>{"INVOCNUM.DAT"});
+}
+
+// Takes every write whole and keeps it apart.
+class WriteLog : public File {
+  public:
+    long read(void*, std::size_t) override { return -1; }
+    long write(const void* buffer, std::size_t count) override {
+        writes.emplace_back(static_cast<const char*>(buffer), count);
+        return static_cast<long>(count);
+    }
+    long seek(long, Whence) override { return -1; }
+    long size() override { return -1; }
+    int truncate(long) override { return -1; }
+    int flush() override { return 0; }
+    int close() override { return 0; }
+    FileStatus status() const override { return FileStatus::ok; }
+
+    std::vector<std::string> writes;
+};
+
+TEST(GatheredWritesTest, EveryWriteButTheLastIsWholeBlocks) {
+    const std::size_t piece = std::size_t{1} << 16;
+    const struct {
+        const char* what;
+        std::vector<std::size_t> sizes;
+    } cases[] = {
+        {"index lines", std::vector<std::size_t>(3000, 76)},
+        {"sorted pieces", {65588, 65588, 65588, 65588, 1000}},
+        {"large and small mixed", {76, 76, 70000, 76, 200000, 5, 4096, 65536, 76}},
+        {"all in the first block", {10, 20}},
+        {"a block exactly", {4096}},
+    };
+    for (const auto& c : cases) {
+        WriteLog log;
+        std::string expected;
+        {
+            GatheredWrites writes(&log, piece);
+            for (std::size_t size : c.sizes) {
+                const std::string bytes(size, static_cast<char>('a' + expected.size() % 26));
+                writes.write(bytes);
+                expected += bytes;
+            }
+            EXPECT_TRUE(writes.flush()) << c.what;
+        }
+        std::string written;
+        for (std::size_t at = 0; at < log.writes.size(); ++at) {
+            written += log.writes[at];
+            if (at + 1 < log.writes.size()) {
+                EXPECT_EQ(log.writes[at].size() % GatheredWrites::block, 0u)
+                    << c.what << ", write " << at;
+            }
+        }
+        EXPECT_EQ(written, expected) << c.what;
+        EXPECT_LE(log.writes.size(), 2 * expected.size() / piece + 2) << c.what;
+    }
 }
 
 }  // namespace
