@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace varn {
 namespace {
@@ -35,18 +35,10 @@ int compare_from(std::string_view x, std::string_view y, std::size_t from) {
 }
 
 // The lines of a text, each known by where it starts; the start of the next one ends it.
-// Positions fit 32 bits, as the text is at most longest_sort_text bytes.
 class Lines {
   public:
-    Lines(std::string_view text, std::size_t column) : text_(text), column_(column) {
-        starts_.reserve(text.size() / 64 + 2);
-        for (std::size_t start = 0; start < text.size();) {
-            starts_.push_back(static_cast<std::uint32_t>(start));
-            const std::size_t lf = text.find('\n', start);
-            start = lf == std::string_view::npos ? text.size() : lf + 1;
-        }
-        starts_.push_back(static_cast<std::uint32_t>(text.size()));
-    }
+    Lines(std::string_view text, const LineStarts& starts, std::size_t column)
+        : text_(text), starts_(starts), column_(column) {}
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(starts_.size() - 1); }
 
@@ -68,8 +60,8 @@ class Lines {
 
   private:
     std::string_view text_;
+    const LineStarts& starts_;
     std::size_t column_;
-    std::vector<std::uint32_t> starts_;
 };
 
 // What the sort moves, in 16 bytes: the first 12 folded key bytes as big-endian numbers,
@@ -86,25 +78,38 @@ struct Entry {
     bool same_prefix(const Entry& other) const { return high == other.high && low == other.low; }
 };
 
-// The bytes as a big-endian number.
-template <typename Number>
-Number big_endian(const unsigned char* bytes) {
-    Number number;
-    std::memcpy(&number, bytes, sizeof number);
-    if constexpr (std::endian::native == std::endian::little) {
-        if constexpr (sizeof number == 8) return __builtin_bswap64(number);
-        return __builtin_bswap32(number);
-    }
-    return number;
+// Eight bytes with their letters folded as fold_table does, all at once: a byte from 'a' to 'z'
+// loses its 0x20. No sum carries into the next byte, as each adds to at most 0x7f.
+std::uint64_t folded_word(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t tops = 0x80 * ones;
+    const std::uint64_t seven_bits = word & ~tops;
+    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * ones;      // top bit: 'a' or above
+    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * ones;  // top bit: above 'z'
+    return word ^ ((from_a & ~past_z & ~word & tops) >> 2);
+}
+
+// Eight bytes as a big-endian number.
+std::uint64_t big_endian(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+    return word;
 }
 
 Entry entry_of(const Lines& lines, std::uint32_t line) {
     const std::string_view key = lines.key(line);
-    std::array<unsigned char, prefix_bytes> bytes{};
-    std::memcpy(bytes.data(), key.data(), std::min(key.size(), prefix_bytes));
-    for (unsigned char& byte : bytes) byte = fold_table[byte];  // NUL stays NUL: the padding
-    return {big_endian<std::uint64_t>(bytes.data()), big_endian<std::uint32_t>(bytes.data() + 8),
-            line};
+    std::array<char, 16> bytes{};  // the padding is NUL, which folds to NUL
+    // Nearly every key is longer than the prefix, and a copy of a known length costs no call.
+    if (key.size() >= prefix_bytes) {
+        std::memcpy(bytes.data(), key.data(), prefix_bytes);
+    } else {
+        std::memcpy(bytes.data(), key.data(), key.size());
+    }
+    std::uint64_t high;
+    std::uint64_t low;
+    std::memcpy(&high, bytes.data(), sizeof high);
+    std::memcpy(&low, bytes.data() + sizeof high, sizeof low);
+    return {big_endian(folded_word(high)),
+            static_cast<std::uint32_t>(big_endian(folded_word(low)) >> 32), line};
 }
 
 // The order of the lines: by folded key, then by input position, which keeps the sort stable.
@@ -123,48 +128,100 @@ class KeyOrder {
     const Lines& lines_;
 };
 
-// A stable radix sort on the key prefixes, from their last byte to their first; a byte that
-// every entry has alike needs no pass.
-void sort_by_prefix(std::vector<Entry>& entries) {
-    if (entries.empty()) return;
-    std::vector<std::array<std::size_t, 256>> counts(prefix_bytes);
-    for (const Entry& entry : entries) {
-        std::uint64_t high = entry.high;
-        for (std::size_t at = 8; at-- > 0; high >>= 8) ++counts[at][high & 0xff];
-        std::uint32_t low = entry.low;
-        for (std::size_t at = prefix_bytes; at-- > 8; low >>= 8) ++counts[at][low & 0xff];
+// Below this many entries a part is sorted by insertion rather than spread over buckets.
+constexpr std::size_t few_entries = 32;
+
+bool prefix_before(const Entry& a, const Entry& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+// How many of the first prefix bytes the entries all have alike: one pass over them, where
+// counting each byte alike would cost one pass a byte.
+std::size_t bytes_alike(const Entry* entries, std::size_t count) {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        high |= entries[i].high ^ entries[0].high;
+        low |= entries[i].low ^ entries[0].low;
     }
-    std::vector<Entry> moved(entries.size());
-    for (std::size_t at = prefix_bytes; at-- > 0;) {
-        std::array<std::size_t, 256>& next = counts[at];
-        if (next[entries.front().byte(at)] == entries.size()) continue;
-        std::size_t position = 0;
-        for (std::size_t& count : next) position += std::exchange(count, position);
-        for (const Entry& entry : entries) moved[next[entry.byte(at)]++] = entry;
-        entries.swap(moved);
+    if (high != 0) return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    return 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8;
+}
+
+// A stable sort of entries by their prefixes: spread over the buckets of the first byte they
+// do not all have alike, in their order, through `spare` of the same size; then each bucket the
+// same way. Few entries are sorted by insertion, which keeps their order too.
+void sort_by_prefix(Entry* entries, Entry* spare, std::size_t count) {
+    if (count <= few_entries) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const Entry entry = entries[i];
+            std::size_t j = i;
+            for (; j > 0 && prefix_before(entry, entries[j - 1]); --j) entries[j] = entries[j - 1];
+            entries[j] = entry;
+        }
+        return;
     }
+    const std::size_t at = bytes_alike(entries, count);
+    if (at == prefix_bytes) return;
+    std::array<std::size_t, 256> next{};
+    for (std::size_t i = 0; i < count; ++i) ++next[entries[i].byte(at)];
+    std::array<std::size_t, 256> starts;
+    std::size_t position = 0;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        starts[byte] = position;
+        position += std::exchange(next[byte], position);
+    }
+    for (std::size_t i = 0; i < count; ++i) spare[next[entries[i].byte(at)]++] = entries[i];
+    std::memcpy(entries, spare, count * sizeof(Entry));
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const std::size_t bucket = next[byte] - starts[byte];
+        if (bucket > 1) sort_by_prefix(entries + starts[byte], spare + starts[byte], bucket);
+    }
+}
+
+void sort_by_prefix(SortArray<Entry>& entries) {
+    SortArray<Entry> spare(entries.size());
+    sort_by_prefix(entries.data(), spare.data(), entries.size());
 }
 
 }  // namespace
-
-std::string_view sort_key(std::string_view line, std::size_t column) {
-    if (line.ends_with('\n')) {
-        line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-    }
-    return line.substr(std::min(column > 0 ? column - 1 : 0, line.size()));
-}
 
 int compare_sort_keys(std::string_view a, std::string_view b) {
     return compare_from(a, b, 0);
 }
 
-// Sorted by the first key bytes, which are kept beside each line, and then each run of lines
-// that share them by the rest of their keys.
+std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t memory,
+                                LineStarts& starts) {
+    starts.resize(0);
+    starts.reserve(text.size() / 64 + 2);
+    std::size_t length = 0;
+    std::size_t cost = 0;
+    while (length < text.size()) {
+        const std::size_t lf = text.find('\n', length);
+        if (lf == std::string_view::npos && !at_end) break;
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        cost += end - length + sort_bytes_per_line;
+        if (cost > memory) break;
+        starts.push_back(static_cast<std::uint32_t>(length));
+        length = end;
+    }
+    starts.push_back(static_cast<std::uint32_t>(length));
+    return length;
+}
+
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out) {
-    const Lines lines(text, column);
-    std::vector<Entry> entries(lines.count());
+    LineStarts starts;
+    find_sortable_lines(text, true, std::numeric_limits<std::size_t>::max(), starts);
+    sort_lines(text, starts, column, out);
+}
+
+// Sorted by the first key bytes, which are kept beside each line, and then each run of lines
+// that share them by the rest of their keys.
+void sort_lines(std::string_view text, const LineStarts& starts, std::size_t column,
+                const std::function<void(std::string_view)>& out) {
+    const Lines lines(text, starts, column);
+    SortArray<Entry> entries(lines.count());
     for (std::uint32_t line = 0; line < lines.count(); ++line)
         entries[line] = entry_of(lines, line);
     sort_by_prefix(entries);
@@ -179,7 +236,7 @@ void sort_lines(std::string_view text, std::size_t column,
     // (and where they start, further ahead) hides most of the wait for memory. They go out in
     // pieces of many lines, so that the receiver sees few calls.
     constexpr std::size_t fetched_ahead = 16;
-    constexpr std::size_t piece_size = std::size_t{1} << 16;
+    constexpr std::size_t piece_size = std::size_t{1} << 18;
     std::string piece;
     piece.reserve(piece_size);
     for (std::size_t at = 0; at < entries.size(); ++at) {

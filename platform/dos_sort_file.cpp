@@ -170,26 +170,17 @@ bool merge(FileServices& files, const std::vector<std::string>& names, std::size
                         [](const RunReader& reader) { return reader.failed(); });
 }
 
-// The length of the whole lines at the start of text that sort_lines can sort in memory.
-std::size_t sortable_length(std::string_view text, bool at_end, std::size_t memory) {
-    std::size_t length = 0;
-    std::size_t cost = 0;
-    while (length < text.size()) {
-        const std::size_t lf = text.find('\n', length);
-        if (lf == std::string_view::npos && !at_end) break;
-        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
-        cost += end - length + sort_bytes_per_line;
-        if (cost > memory) break;
-        length = end;
-    }
-    return length;
+using SortText = SortArray<char>;
+
+std::string_view view(const SortText& text) {
+    return {text.data(), text.size()};
 }
 
 // Reads on until text holds `memory` bytes or the input ends; false on a read failure. A read
 // stays within what the text has reserved while there is room, so that the read that finds the
 // end of the input does not make the text grow; a read that gives less than it asked for has
 // found the end.
-bool fill(File& input, std::string& text, std::size_t memory, bool& at_end) {
+bool fill(File& input, SortText& text, std::size_t memory, bool& at_end) {
     while (!at_end && text.size() < memory) {
         const std::size_t used = text.size();
         const std::size_t room = text.capacity() > used ? text.capacity() - used : read_piece;
@@ -212,28 +203,31 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     const std::size_t memory = std::min(limits.memory, longest_sort_text);
     const long size = input.size();
     if (size < 0 || input.seek(0, Whence::start) != 0) return SortResult::unreadable;
-    std::string text;
+    SortText text;
     text.reserve(std::min(memory, static_cast<std::size_t>(size) + 1));
     bool at_end = false;
     if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
-    if (at_end && sortable_length(text, true, memory) == text.size()) {
-        sort_lines(text, column, out);
+    LineStarts starts;
+    std::size_t length = find_sortable_lines(view(text), at_end, memory, starts);
+    if (at_end && length == text.size()) {
+        sort_lines(view(text), starts, column, out);
         return SortResult::sorted;
     }
 
     Runs runs(files, work_name);
     std::vector<std::string> names;
     while (!text.empty()) {
-        const std::size_t length = sortable_length(text, at_end, memory);
         if (length == 0) return SortResult::no_memory;
         RunWriter writer(runs.make(names.emplace_back()));
-        sort_lines(std::string_view(text).substr(0, length), column,
+        sort_lines(view(text).substr(0, length), starts, column,
                    [&writer](std::string_view piece) { writer.write(piece); });
         if (!writer.finish()) return SortResult::no_disk_space;
-        text.erase(0, length);
+        text.erase_front(length);
         if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
+        length = find_sortable_lines(view(text), at_end, memory, starts);
     }
-    std::string().swap(text);
+    text = SortText();
+    starts = LineStarts();
 
     const std::size_t fan_in = std::max<std::size_t>(limits.runs_merged, 2);
     const std::size_t buffer_size = std::max<std::size_t>(memory / (2 * fan_in), 1);

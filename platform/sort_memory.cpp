@@ -1,0 +1,51 @@
+#include "platform/sort_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace varn {
+namespace {
+
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+// From half a huge page on, memory is taken in whole huge pages: a little more, for far fewer
+// faults and translations.
+constexpr std::size_t least_in_huge_pages = huge_page / 2;
+
+std::size_t rounded_up(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// A mapping of whole huge pages aligned to one, so that every huge page of it can be one.
+void* map_huge(std::size_t bytes) {
+    void* mapped = ::mmap(nullptr, bytes + huge_page, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = rounded_up(start, huge_page);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), huge_page - (aligned - start));
+    // Only a request: where huge pages are not granted the memory stays in small ones.
+    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+std::pair<void*, std::size_t> allocate_sort_memory(std::size_t bytes) {
+    if (bytes == 0) return {nullptr, 0};
+    if (bytes < least_in_huge_pages) return {::operator new(bytes), bytes};
+    const std::size_t whole = rounded_up(bytes, huge_page);
+    return {map_huge(whole), whole};
+}
+
+void free_sort_memory(void* memory, std::size_t bytes) {
+    if (memory == nullptr) return;
+    if (bytes < least_in_huge_pages) {
+        ::operator delete(memory);
+    } else {
+        ::munmap(memory, bytes);
+    }
+}
+
+}  // namespace varn
