@@ -51,7 +51,12 @@ class CountingPrinter : public Printer {
   public:
     void write(std::string_view bytes) override {
         bytes_ += bytes.size();
-        form_feeds_ += std::count(bytes.begin(), bytes.end(), '\f');
+        // memchr, not std::count: counting must cost about what handing the bytes on costs,
+        // and a byte-by-byte count would weigh on the reports and their floors alike.
+        for (std::size_t at = bytes.find('\f'); at != std::string_view::npos;
+             at = bytes.find('\f', at + 1)) {
+            ++form_feeds_;
+        }
     }
     void end_job() override {}
     void reset() { bytes_ = form_feeds_ = 0; }
