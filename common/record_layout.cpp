@@ -1,5 +1,8 @@
 #include "common/record_layout.h"
 
+#include <bit>
+#include <cstring>
+
 namespace varn {
 namespace {
 
@@ -63,9 +66,24 @@ std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t wid
 
 std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width) {
     if (offset >= bytes.size()) return {};
-    const std::string_view field(reinterpret_cast<const char*>(bytes.data()) + offset,
-                                 std::min(width, bytes.size() - offset));
-    return field.substr(0, field.find('\0'));
+    const char* const field = reinterpret_cast<const char*>(bytes.data()) + offset;
+    const std::size_t size = std::min(width, bytes.size() - offset);
+    // Fields are a few bytes wide: their NUL is looked for eight bytes at a time in place,
+    // cheaper than a call to search them.
+    std::size_t length = 0;
+    for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, field + length, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        constexpr std::uint64_t low_bits = 0x0101010101010101;
+        // Only a NUL sets its high bit here, but for bytes after a NUL, whose borrow runs on:
+        // the lowest bit set marks the first NUL.
+        const std::uint64_t nuls = (word - low_bits) & ~word & (low_bits << 7);
+        if (nuls != 0)
+            return {field, length + static_cast<std::size_t>(std::countr_zero(nuls)) / 8};
+    }
+    while (length < size && field[length] != '\0') ++length;
+    return {field, length};
 }
 
 void get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width, std::string& text) {

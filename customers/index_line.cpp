@@ -9,11 +9,9 @@
 namespace varn {
 namespace {
 
-constexpr std::size_t number_width = 9;
 constexpr std::size_t sort_name_offset = 10;
 constexpr std::size_t active_offset = 44;
 constexpr std::size_t stop_date_offset = 49;
-constexpr std::size_t stop_date_slot = 9;
 constexpr std::size_t telephone_offset = 58;
 constexpr std::size_t line_end_offset = 74;
 
@@ -24,10 +22,10 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
     if (customer_number < 0 || customer_number > largest_indexed_number) return std::nullopt;
     IndexLine line;
     line.fill(' ');
-    char digits[number_width];
-    const auto end = std::to_chars(digits, digits + number_width, customer_number).ptr;
-    std::copy(digits, end, line.begin() + static_cast<long>(number_width - (end - digits)));
-    line[number_width] = '\0';
+    char digits[index_number_width];
+    const auto end = std::to_chars(digits, digits + index_number_width, customer_number).ptr;
+    std::copy(digits, end, line.begin() + static_cast<long>(index_number_width - (end - digits)));
+    line[index_number_width] = '\0';
     put_text(line, sort_name_offset, sort_name_width, record.sort_name);
     const std::string_view active = stored_text(record.active, active_width);
     put_text(line, active_offset, active_width, active);
@@ -43,19 +41,19 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
     line = line.first(std::min(line.size(), index_line_size));
     IndexEntry entry;
-    entry.number_text = text_view(line, 0, number_width);
+    entry.number_text = text_view(line, 0, index_number_width);
     entry.sort_name = text_view(line, sort_name_offset, sort_name_width);
     entry.active = index_line_active(line);
-    entry.stop_date = text_view(line, stop_date_offset, stop_date_slot);
+    entry.stop_date = text_view(line, stop_date_offset, index_stop_date_width);
     entry.telephone = text_view(line, telephone_offset, index_telephone_width);
     return entry;
 }
 
 // Blanks, then digits up to the NUL at offset 9: the only form the builder writes.
 std::optional<std::int32_t> index_line_number(std::span<const std::uint8_t> line) {
-    if (line.size() <= number_width || line[number_width] != 0) return std::nullopt;
+    if (line.size() <= index_number_width || line[index_number_width] != 0) return std::nullopt;
     const auto first = reinterpret_cast<const char*>(line.data());
-    const auto last = first + number_width;
+    const auto last = first + index_number_width;
     const auto digits = std::find_if(first, last, [](char c) { return c != ' '; });
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(digits, last, number);

@@ -24,6 +24,8 @@ namespace varn {
 
 inline constexpr std::size_t index_line_size = 76;
 inline constexpr std::int32_t largest_indexed_number = 999'999'999;
+inline constexpr std::size_t index_number_width = 9;
+inline constexpr std::size_t index_stop_date_width = 9;  // the slot, NUL included
 inline constexpr std::size_t index_telephone_width = 16;
 inline constexpr std::size_t max_names_per_letter = 200;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -60,25 +61,34 @@ void print_list_page_head(PageDriver& pages, const std::string& title, const Rep
     pages.write(column_heads);
 }
 
+// A text copied at its slot's whole width, a copy of fixed size that costs less than one of
+// the text's own length; the next piece goes where the text ends. The text is a view of a whole
+// line, so its slot lies within the line.
+template <std::size_t slot_width>
+char* put_slot(char* end, std::string_view text) {
+    std::memcpy(end, text.data(), slot_width);
+    return end + text.size();
+}
+
 // The line "%-10s\t%s\t     %s\t%s \t%s\n\r" prints, put together without formatting, as a
 // list prints one for every customer.
-void print_customer_line(PageDriver& pages, std::span<const std::uint8_t> line) {
+void print_customer_line(PageDriver& pages, std::span<const std::uint8_t, index_line_size> line) {
     const IndexEntry entry = parse_index_line(line);
     std::array<char, 2 * index_line_size> text;  // the slots' widths bound the line
     char* end = text.data();
     const auto put = [&end](std::string_view piece) {
         end = std::copy(piece.begin(), piece.end(), end);
     };
-    put(entry.number_text);
+    end = put_slot<index_number_width>(end, entry.number_text);
     end = std::fill_n(end, 10 - std::min<std::size_t>(entry.number_text.size(), 10), ' ');
     put("\t");
-    put(entry.sort_name);
+    end = put_slot<sort_name_width>(end, entry.sort_name);
     put("\t     ");
     if (entry.active != '\0') *end++ = entry.active;
     put("\t");
-    put(entry.stop_date);
+    end = put_slot<index_stop_date_width>(end, entry.stop_date);
     put(" \t");
-    put(entry.telephone);
+    end = put_slot<index_telephone_width>(end, entry.telephone);
     put("\n\r");
     pages.write({text.data(), static_cast<std::size_t>(end - text.data())});
 }
@@ -147,7 +157,7 @@ void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_v
     });
     print_list_page_head(pages, title, head);
     for_each_index_line(lines, [&](std::span<const std::uint8_t> line) {
-        print_customer_line(pages, line);
+        print_customer_line(pages, line.first<index_line_size>());
         pages.count_line();
         return true;
     });

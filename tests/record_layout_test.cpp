@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace varn {
@@ -51,6 +52,40 @@ TEST(RecordLayout, TextsAreCutToTheirWidthAndReadInsideTheirField) {
     Sample whole;
     decode_fields(bytes, whole, sample_fields, UnendedText::whole_field);
     EXPECT_EQ(whole.name, "zzzzzz");
+}
+
+// The text ends at the first NUL wherever it lies in a field of any width, with any bytes before
+// and after it, and never past the field or the bytes: as a plain scan finds it.
+TEST(RecordLayout, TextViewEndsAtTheFirstNulOfAnyField) {
+    const auto scanned = [](std::span<const std::uint8_t> bytes, std::size_t offset,
+                            std::size_t width) {
+        std::size_t length = 0;
+        while (offset + length < bytes.size() && length < width && bytes[offset + length] != 0) {
+            ++length;
+        }
+        return length;
+    };
+    for (const int filler : {0x01, 0x41, 0x7F, 0x80, 0x81, 0xFF}) {
+        for (std::size_t nul = 0; nul <= 24; ++nul) {
+            std::array<std::uint8_t, 24> bytes;
+            bytes.fill(static_cast<std::uint8_t>(filler));
+            if (nul < bytes.size()) bytes[nul] = 0;
+            if (nul + 1 < bytes.size()) bytes[nul + 1] = 0x01;
+            for (std::size_t offset = 0; offset < 3; ++offset) {
+                for (std::size_t width = 0; width <= 20; ++width) {
+                    for (const std::size_t size : {bytes.size(), std::size_t{17}}) {
+                        const auto given = std::span(bytes).first(size);
+                        const std::string_view text = text_view(given, offset, width);
+                        SCOPED_TRACE(testing::Message() << filler << " nul " << nul << " at "
+                                                        << offset << " width " << width);
+                        EXPECT_EQ(text.data(),
+                                  reinterpret_cast<const char*>(given.data()) + offset);
+                        EXPECT_EQ(text.size(), scanned(given, offset, width));
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RecordLayout, NothingIsReadOrWrittenPastTheBytes) {
