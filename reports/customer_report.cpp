@@ -129,20 +129,18 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
     GatheredWrites active_lines(&active);
     GatheredWrites inactive_lines(&inactive);
-    const bool whole =
-        for_each_index_line(
-            sorted,
-            [&](std::span<const std::uint8_t> line) {
-                const char flag = ascii_upper(index_line_active(line));
-                GatheredWrites* to = flag == 'Y'   ? &active_lines
-                                     : flag == 'N' ? &inactive_lines
-                                                   : nullptr;
-                if (to != nullptr)
-                    to->write({reinterpret_cast<const char*>(line.data()), line.size()});
-                return to == nullptr || to->good();
-            }) &&
-        active_lines.flush() && inactive_lines.flush();
-    return whole ? SplitResult::done : SplitResult::write_failed;
+    const bool split = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
+        const char flag = ascii_upper(index_line_active(line));
+        GatheredWrites* to = flag == 'Y' ? &active_lines : flag == 'N' ? &inactive_lines : nullptr;
+        if (to != nullptr) to->write({reinterpret_cast<const char*>(line.data()), line.size()});
+        return to == nullptr || to->good();
+    });
+    // Both lists are written out whatever failed: the lines gathered for the other list were
+    // split and belong in it.
+    const bool active_written = active_lines.flush();
+    const bool inactive_written = inactive_lines.flush();
+    return split && active_written && inactive_written ? SplitResult::done
+                                                       : SplitResult::write_failed;
 }
 
 void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,

@@ -113,7 +113,8 @@ TEST(CustomerReportTest, ChoiceTakesItsListsAndAnEmptyListIsOnePageOfHeads) {
 }
 
 // Whichever write fails, even half way, the split says so and stops there: each list holds a
-// beginning of its lines, never a line of the other's; without a fault both are whole.
+// beginning of its lines, never a line of the other's, and only the list whose write failed is
+// cut short; without a fault both are whole.
 TEST(SplitByActiveTest, AFailedWriteStopsTheSplitKeepingWhatWasWritten) {
     const std::vector<CustomerRecord> records = mixed_customers();
     const std::string active_lines = line_of(0, records[0]) + line_of(2, records[2]);
@@ -140,6 +141,7 @@ TEST(SplitByActiveTest, AFailedWriteStopsTheSplitKeepingWhatWasWritten) {
         EXPECT_TRUE(inactive_lines.starts_with(no));
         if (result == SplitResult::write_failed) {
             EXPECT_TRUE(fired);
+            EXPECT_TRUE(yes == active_lines || no == inactive_lines);
             ++failed_writes;
         }
         if (!fired) {
