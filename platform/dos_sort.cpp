@@ -34,26 +34,38 @@ int compare_from(std::string_view x, std::string_view y, std::size_t from) {
     return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
 }
 
-// The lines of a text, each known by where it starts; the start of the next one ends it.
+// The lines of a text, each known by where it starts; the start of the next one ends it. When
+// every line has the same length, as in an index, where a line starts follows from its number,
+// and the lines handed out in sorted order need no look at the starts.
 class Lines {
   public:
     Lines(std::string_view text, const LineStarts& starts, std::size_t column)
-        : text_(text), starts_(starts), column_(column) {}
+        : text_(text), starts_(starts), column_(column) {
+        if (count() == 0) return;
+        const std::uint32_t length = starts_[1];
+        for (std::uint32_t line = 1; line <= count(); ++line) {
+            if (starts_[line] != line * length) return;
+        }
+        length_ = length;
+    }
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(starts_.size() - 1); }
 
     // The line with its line end.
     std::string_view whole(std::uint32_t line) const {
+        if (length_ != 0) return text_.substr(std::size_t{line} * length_, length_);
         return text_.substr(starts_[line], starts_[line + 1] - starts_[line]);
     }
 
     std::string_view key(std::uint32_t line) const { return sort_key(whole(line), column_); }
 
     // Asks the processor to bring where the line starts into its cache, for fetch.
-    void fetch_start(std::uint32_t line) const { __builtin_prefetch(&starts_[line]); }
+    void fetch_start(std::uint32_t line) const {
+        if (length_ == 0) __builtin_prefetch(&starts_[line]);
+    }
     // Asks the processor to bring the first bytes of the line into its cache.
     void fetch(std::uint32_t line) const {
-        const char* start = text_.data() + starts_[line];
+        const char* start = whole(line).data();
         __builtin_prefetch(start);
         __builtin_prefetch(start + 64);
     }
@@ -62,6 +74,7 @@ class Lines {
     std::string_view text_;
     const LineStarts& starts_;
     std::size_t column_;
+    std::uint32_t length_ = 0;  // of every line, when they have one
 };
 
 // What the sort moves, in 16 bytes: the first 12 folded key bytes as big-endian numbers,
