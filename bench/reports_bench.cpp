@@ -176,26 +176,60 @@ void copy_file(const std::string& from, const std::string& to) {
     copy_file(from, to, [](std::string_view) {});
 }
 
-// The printer writes of a printout of lines: one write a line of the given length.
-void print_lines(Printer& printer, long lines, std::size_t line_length) {
-    static const std::string line(200, 'x');
-    for (long i = 0; i < lines; ++i) printer.write(std::string_view(line).substr(0, line_length));
+// Each report as its menu action runs it, with the keys that answer its questions.
+void run_labels(Folder& f) {
+    f.keys.press({key::enter, key::esc, key::esc});
+    print_labels(f.reports);
+}
+void run_customer_report(Folder& f) {
+    f.keys.press(key::enter);
+    print_customer_report(f.reports);
+}
+void run_maintainer_report(Folder& f) {
+    f.keys.press(key::esc);
+    print_maintainer_report(f.reports);
 }
 
-void check_form_feeds(benchmark::State& state, const Folder& f, long least) {
-    if (f.counted.form_feeds() < least) state.SkipWithError("printout too short");
-}
-
-void labels(benchmark::State& state) {
+// The report run whole as many times as the benchmark asks; its printout must hold at least
+// `form_feeds` pages.
+void run_report(benchmark::State& state, void (*run)(Folder&), long form_feeds) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const bench::RunPeak peak;
     for (auto _ : state) {
         f.counted.reset();
-        f.keys.press({key::enter, key::esc, key::esc});
-        print_labels(f.reports);
+        run(f);
     }
-    check_form_feeds(state, f, f.customers);
+    if (f.counted.form_feeds() < form_feeds) state.SkipWithError("printout too short");
     peak.report(state);
+}
+
+// What a floor prints: as many bytes as its report prints over the folder, in one write for
+// each line or label.
+class FloorPrintout {
+  public:
+    FloorPrintout(Folder& f, void (*run)(Folder&), long writes) : printer_(f.counted) {
+        f.counted.reset();
+        run(f);
+        length_ = f.counted.bytes() / static_cast<std::size_t>(writes);
+        rest_ = f.counted.bytes() % static_cast<std::size_t>(writes);
+    }
+
+    void print_line() { printer_.write(std::string_view(text_).substr(0, length_)); }
+    void print_lines(long lines) {
+        for (long i = 0; i < lines; ++i) print_line();
+    }
+    void print_rest() { printer_.write(std::string_view(text_).substr(0, rest_)); }
+
+  private:
+    Printer& printer_;
+    std::string text_ = std::string(4096, 'x');
+    std::size_t length_ = 0;
+    std::size_t rest_ = 0;
+};
+
+void labels(benchmark::State& state) {
+    Folder& f = folder(static_cast<int>(state.range(0)));
+    run_report(state, run_labels, f.customers);
 }
 
 // Where each line of a sorted index places its customer's record, in the index's order.
@@ -216,8 +250,8 @@ std::vector<long> record_offsets(const std::string& sorted_index) {
 // printed.
 void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
-    const std::size_t label_length = 90;
     const std::vector<long> offsets = record_offsets(f.folder + "/INDXSRTD");
+    FloorPrintout printout(f, run_labels, static_cast<long>(offsets.size()));
     const bench::RunPeak peak;
     for (auto _ : state) {
         {
@@ -239,9 +273,10 @@ void labels_floor(benchmark::State& state) {
         for (long got; (got = index.read(block.data(), block.size())) > 0;) {
             for (long line = 0; line < got / static_cast<long>(index_line_size); ++line) {
                 customers.read_at(record.data(), record.size(), offsets[next++ % offsets.size()]);
-                print_lines(f.counted, 1, label_length);
+                printout.print_line();
             }
         }
+        printout.print_rest();
         benchmark::DoNotOptimize(record);
     }
     peak.report(state);
@@ -249,20 +284,14 @@ void labels_floor(benchmark::State& state) {
 
 void customer_report(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
-    const bench::RunPeak peak;
-    for (auto _ : state) {
-        f.counted.reset();
-        f.keys.press(key::enter);
-        print_customer_report(f.reports);
-    }
-    check_form_feeds(state, f, f.customers / 49);
-    peak.report(state);
+    run_report(state, run_customer_report, f.customers / 49);
 }
 
 // The sort's read and write, the split's, both lists read again and a printed line for each
 // customer.
 void customer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
+    FloorPrintout printout(f, run_customer_report, f.customers);
     const bench::RunPeak peak;
     for (auto _ : state) {
         copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
@@ -273,21 +302,14 @@ void customer_report_floor(benchmark::State& state) {
         for (long got; (got = split.read(block.data(), block.size())) > 0;) {
             lines += got / static_cast<long>(index_line_size);
         }
-        print_lines(f.counted, lines, 60);
+        printout.print_lines(lines);
+        printout.print_rest();
     }
     peak.report(state);
 }
 
 void maintainer_report(benchmark::State& state) {
-    Folder& f = folder(static_cast<int>(state.range(0)));
-    const bench::RunPeak peak;
-    for (auto _ : state) {
-        f.counted.reset();
-        f.keys.press(key::esc);
-        print_maintainer_report(f.reports);
-    }
-    check_form_feeds(state, f, 6);
-    peak.report(state);
+    run_report(state, run_maintainer_report, 6);
 }
 
 // A ledger read to its end, as a reader that cannot know its length must: until a read gives 0.
@@ -303,6 +325,7 @@ void read_ledger(const std::string& path) {
 void maintainer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::size_t line_length = 80;
+    FloorPrintout printout(f, run_maintainer_report, f.customers);
     const bench::RunPeak peak;
     for (auto _ : state) {
         {
@@ -329,7 +352,8 @@ void maintainer_report_floor(benchmark::State& state) {
         Block block;
         long bytes = 0;
         for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;
-        print_lines(f.counted, bytes / static_cast<long>(line_length), line_length);
+        printout.print_lines(bytes / static_cast<long>(line_length));
+        printout.print_rest();
     }
     peak.report(state);
 }
