@@ -244,10 +244,10 @@ std::vector<long> record_offsets(const std::string& sorted_index) {
     return offsets;
 }
 
-// The rebuild's read of the customer file and write of the index, with the one flush of the
-// index that its safe replacement needs; the sort's read and write, then the sorted index read
-// again, each customer's record read at its place, in the order of the index, and its label
-// printed.
+// The rebuild's read of the customer file and write of the index, with the flushes that its
+// safe replacement needs, of the index and of its folder; the sort's read and write, then the
+// sorted index read again, each customer's record read at its place, in the order of the index,
+// and its label printed.
 void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     const std::vector<long> offsets = record_offsets(f.folder + "/INDXSRTD");
@@ -263,6 +263,7 @@ void labels_floor(benchmark::State& state) {
             std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
             index.write(lines.data(), lines.size());
             index.flush();
+            Bare(f.data_folder, O_RDONLY | O_DIRECTORY).flush();
         }
         copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
         Bare customers(f.host("CUSTOMER.DAT"));
