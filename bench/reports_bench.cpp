@@ -203,28 +203,34 @@ void run_report(benchmark::State& state, void (*run)(Folder&), long form_feeds) 
     peak.report(state);
 }
 
-// What a floor prints: as many bytes as its report prints over the folder, in one write for
-// each line or label.
+// What a floor prints: as many bytes as its report prints over the folder, spread over its
+// lines or labels, and sent in the blocks in which the reports pass their printouts on.
 class FloorPrintout {
   public:
-    FloorPrintout(Folder& f, void (*run)(Folder&), long writes) : printer_(f.counted) {
+    FloorPrintout(Folder& f, void (*run)(Folder&), long lines) : printer_(f.counted) {
         f.counted.reset();
         run(f);
-        length_ = f.counted.bytes() / static_cast<std::size_t>(writes);
-        rest_ = f.counted.bytes() % static_cast<std::size_t>(writes);
+        length_ = f.counted.bytes() / static_cast<std::size_t>(lines);
+        rest_ = f.counted.bytes() % static_cast<std::size_t>(lines);
     }
 
-    void print_line() { printer_.write(std::string_view(text_).substr(0, length_)); }
     void print_lines(long lines) {
-        for (long i = 0; i < lines; ++i) print_line();
+        due_ += length_ * static_cast<std::size_t>(lines);
+        for (; due_ >= block_.size(); due_ -= block_.size()) printer_.write(block_);
     }
-    void print_rest() { printer_.write(std::string_view(text_).substr(0, rest_)); }
+    void finish() {
+        due_ += rest_;
+        print_lines(0);
+        printer_.write(std::string_view(block_).substr(0, due_));
+        due_ = 0;
+    }
 
   private:
     Printer& printer_;
-    std::string text_ = std::string(4096, 'x');
+    const std::string block_ = std::string(GatheringPrinter::block_size, 'x');
     std::size_t length_ = 0;
     std::size_t rest_ = 0;
+    std::size_t due_ = 0;  // bytes printed but not yet sent
 };
 
 void labels(benchmark::State& state) {
@@ -274,10 +280,10 @@ void labels_floor(benchmark::State& state) {
         for (long got; (got = index.read(block.data(), block.size())) > 0;) {
             for (long line = 0; line < got / static_cast<long>(index_line_size); ++line) {
                 customers.read_at(record.data(), record.size(), offsets[next++ % offsets.size()]);
-                printout.print_line();
+                printout.print_lines(1);
             }
         }
-        printout.print_rest();
+        printout.finish();
         benchmark::DoNotOptimize(record);
     }
     peak.report(state);
@@ -304,7 +310,7 @@ void customer_report_floor(benchmark::State& state) {
             lines += got / static_cast<long>(index_line_size);
         }
         printout.print_lines(lines);
-        printout.print_rest();
+        printout.finish();
     }
     peak.report(state);
 }
@@ -354,7 +360,7 @@ void maintainer_report_floor(benchmark::State& state) {
         long bytes = 0;
         for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;
         printout.print_lines(bytes / static_cast<long>(line_length));
-        printout.print_rest();
+        printout.finish();
     }
     peak.report(state);
 }

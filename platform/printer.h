@@ -41,8 +41,9 @@ class GatheringPrinter : public Printer {
     void end_job() override;
     bool ok() const override { return printer_.ok(); }  // of the bytes passed on so far
 
-  private:
     static constexpr std::size_t block_size = 16 * 1024;
+
+  private:
     void pass_on();
 
     Printer& printer_;

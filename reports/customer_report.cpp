@@ -146,7 +146,8 @@ SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactiv
 void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,
                          const ReportHead& head) {
     const std::string title = list_title(kind);
-    PageDriver pages(printer, {.limit = customers_per_page});
+    GatheringPrinter gathered(printer);
+    PageDriver pages(gathered, {.limit = customers_per_page});
     pages.on_page_full([&](PageDriver& full) {
         full.write("\f");
         full.next_page();

@@ -66,8 +66,10 @@ void print_label(PageDriver& pages, const CustomerRecord& record) {
                 record.zip.c_str());
 }
 
-void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice,
-                         PageDriver& pages) {
+// The labels go to the printer in blocks, all of them passed on before the paper is changed.
+void print_wanted_labels(App& app, IndexLineReader& index, CustomerChoice choice) {
+    GatheringPrinter gathered(app.printer);
+    PageDriver pages(gathered, {});
     CustomerState& customers = app.customers;
     for_each_index_line(index, [&](std::span<const std::uint8_t> line) {
         customers.current_number = line_customer_number(parse_index_line(line).number_text);
@@ -91,7 +93,7 @@ MenuOutcome print_labels(App& app) {
         const CustomerChoice choice = choose_customers(app.popups);
         app.popups.message_box(labels_aligned, {});
         set_page_length(pages, label_page_length);
-        if (opened) print_wanted_labels(app, index, choice, pages);
+        if (opened) print_wanted_labels(app, index, choice);
     }
     close_customer_file(app);
     app.popups.message_box(paper_aligned, {});

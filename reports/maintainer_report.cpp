@@ -213,7 +213,8 @@ void print_maintainer_pages(Printer& printer, File* sorted, const ReportHead& he
     const Layout layout{head, report_title(head.today),
                         format_text("%-12s%-42s%-16s%-10s", "Maintainer",
                                     "Customer Number and Name", "Monthly Charge", "Past Due")};
-    PageDriver pages(printer, {});
+    GatheringPrinter gathered(printer);
+    PageDriver pages(gathered, {});
     Totals group;
     Totals grand;
     std::string maintainer;

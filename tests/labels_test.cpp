@@ -76,6 +76,21 @@ TEST(PrintLabelsTest, AllCustomersGetThreeAndFourLineLabels) {
     EXPECT_FALSE(t.app.customers.file.is_open());
 }
 
+// Every label is at the printer when the paper is to be put back: none waits in a block.
+TEST(PrintLabelsTest, EveryLabelIsSentBeforeThePaperIsAskedFor) {
+    ReportTestApp t;
+    t.write_customers(mixed_customers());
+    choose(t, CustomerChoice::all);
+    std::size_t sent = 0;
+    t.keys.before_key = [&] { sent = t.printer.all_bytes().size(); };
+
+    print_labels(t.app);
+
+    // The last key answers the paper's message; only the paper's page length follows it.
+    EXPECT_NE(t.printer.all_bytes().find("Carol Dunn"), std::string::npos);
+    EXPECT_EQ(sent + paper_length.size(), t.printer.all_bytes().size());
+}
+
 TEST(PrintLabelsTest, ActiveAndInactiveTakeTheExactFlagAndEscTakesAll) {
     const struct {
         std::vector<int> keys;

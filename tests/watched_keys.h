@@ -2,6 +2,7 @@
 // Scripted keys that take a picture of the screen each time a key is asked for, so a test sees
 // what was shown while the program waited.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class WatchedKeys : public ScriptedKeys {
     void watch(const TextScreen& screen) { screen_ = &screen; }
     int next_key() override {
         if (screen_ != nullptr) shots.push_back(screen_->image());
+        if (before_key) before_key();
         return ScriptedKeys::next_key();
     }
 
@@ -34,6 +36,8 @@ class WatchedKeys : public ScriptedKeys {
     }
 
     std::vector<ScreenImage> shots;  // the screen as it was when each key was asked for
+    // Runs each time a key is asked for, so that a test can note what else stood then.
+    std::function<void()> before_key;
 
   private:
     static std::vector<std::string> rows_of(const ScreenImage& image) {
