@@ -19,7 +19,8 @@ enum class SplitResult { done, write_failed };
 
 // The lines of the sorted index whose active character is y or Y to active, n or N to
 // inactive, in order; any other line goes nowhere. The lines are written in pieces of many;
-// the split stops at the first failed write, the pieces written before it kept.
+// the split stops at the first failed write, and every line split before it is still written
+// to its list.
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive);
 
 // One list, kind "Inactive" or "Active", from the open file of index lines.
