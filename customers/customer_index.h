@@ -83,7 +83,7 @@ class IndexLineReader {
     IndexStatus status() const { return status_; }
 
   private:
-    static constexpr std::size_t lines_per_read = 256;
+    static constexpr std::size_t lines_per_read = 1024;
 
     FileServices& files_;
     std::unique_ptr<File> file_{};

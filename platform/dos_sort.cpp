@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <numeric>
+#include <semaphore>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/work_team.h"
 
 namespace varn {
 namespace {
@@ -63,11 +70,11 @@ class Lines {
     void fetch_start(std::uint32_t line) const {
         if (length_ == 0) __builtin_prefetch(&starts_[line]);
     }
-    // Asks the processor to bring the first bytes of the line into its cache.
+    // Asks the processor to bring the line's first and last bytes into its cache.
     void fetch(std::uint32_t line) const {
-        const char* start = whole(line).data();
-        __builtin_prefetch(start);
-        __builtin_prefetch(start + 64);
+        const std::string_view bytes = whole(line);
+        __builtin_prefetch(bytes.data());
+        __builtin_prefetch(bytes.data() + bytes.size() - 1);
     }
 
   private:
@@ -192,9 +199,196 @@ void sort_by_prefix(Entry* entries, Entry* spare, std::size_t count) {
     }
 }
 
-void sort_by_prefix(SortArray<Entry>& entries) {
-    SortArray<Entry> spare(entries.size());
-    sort_by_prefix(entries.data(), spare.data(), entries.size());
+// The ties of sorted entries, each run of them that share their prefixes, sorted by the rest
+// of their keys.
+void sort_ties(Entry* first, Entry* last, const KeyOrder& order) {
+    for (Entry* run = first; run != last;) {
+        Entry* end =
+            std::find_if(run + 1, last, [&](const Entry& e) { return !e.same_prefix(*run); });
+        if (end - run > 1) std::sort(run, end, order);
+        run = end;
+    }
+}
+
+// What a member of the team found in its part of the entries.
+struct PartFound {
+    std::uint64_t high = 0;  // the bits in which the entries differ from the first line's
+    std::uint32_t low = 0;
+    // How many of them have each byte where the entries first differ, then where the next of
+    // them goes.
+    std::array<std::size_t, 256> counts{};
+};
+
+// The first prefix byte in which the entries differ, prefix_bytes when in none.
+std::size_t first_difference(const std::vector<PartFound>& found) {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    for (const PartFound& part : found) {
+        high |= part.high;
+        low |= part.low;
+    }
+    if (high != 0) return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    return low != 0 ? 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8 : prefix_bytes;
+}
+
+// The entries of the lines in sorted order, made and sorted by the team: each member makes the
+// entries of its part of the lines and spreads them over the buckets of the first byte in
+// which they differ, into its own place in each bucket, which keeps the buckets in input
+// order; then each bucket is sorted whole by one member or another, the largest first.
+SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
+    const std::size_t count = lines.count();
+    SortArray<Entry> entries(count);
+    SortArray<Entry> spare(count);
+    const KeyOrder order(lines);
+    std::vector<PartFound> found(team.size());
+    const std::size_t members = found.size();
+    const auto part = [&](std::size_t member) {
+        return std::pair(count * member / members, count * (member + 1) / members);
+    };
+    team.run([&](std::size_t member) {
+        const Entry first = entry_of(lines, 0);
+        PartFound& mine = found[member];
+        for (auto [line, end] = part(member); line < end; ++line) {
+            entries[line] = entry_of(lines, static_cast<std::uint32_t>(line));
+            mine.high |= entries[line].high ^ first.high;
+            mine.low |= entries[line].low ^ first.low;
+        }
+    });
+    const std::size_t at = first_difference(found);
+    if (at == prefix_bytes) {
+        sort_ties(entries.begin(), entries.end(), order);
+        return entries;
+    }
+    team.run([&](std::size_t member) {
+        for (auto [line, end] = part(member); line < end; ++line) {
+            ++found[member].counts[entries[line].byte(at)];
+        }
+    });
+    std::array<std::size_t, 257> bucket_starts{};
+    for (std::size_t byte = 0, position = 0; byte < 256; ++byte) {
+        bucket_starts[byte] = position;
+        for (PartFound& part : found) position += std::exchange(part.counts[byte], position);
+    }
+    bucket_starts[256] = count;
+    team.run([&](std::size_t member) {
+        std::array<std::size_t, 256>& next = found[member].counts;
+        for (auto [line, end] = part(member); line < end; ++line) {
+            spare[next[entries[line].byte(at)]++] = entries[line];
+        }
+    });
+    std::array<std::uint16_t, 256> by_size;
+    std::iota(by_size.begin(), by_size.end(), 0);
+    const auto size = [&](std::size_t byte) {
+        return bucket_starts[byte + 1] - bucket_starts[byte];
+    };
+    std::sort(by_size.begin(), by_size.end(), [&](auto a, auto b) { return size(a) > size(b); });
+    std::atomic<std::size_t> taken{0};
+    team.run([&](std::size_t) {
+        for (std::size_t next; (next = taken++) < by_size.size() && size(by_size[next]) > 0;) {
+            const std::size_t start = bucket_starts[by_size[next]];
+            const std::size_t bucket = size(by_size[next]);
+            std::memcpy(&entries[start], &spare[start], bucket * sizeof(Entry));
+            sort_by_prefix(&entries[start], &spare[start], bucket);
+            sort_ties(&entries[start], &entries[start] + bucket, order);
+        }
+    });
+    return entries;
+}
+
+// The lines from entries[at] on put into piece in their order, until it holds piece_size bytes
+// or they run out; returns where the next piece starts. The lines lie in another order than
+// they are put in: fetching those a few places ahead (and where they start, further ahead)
+// hides most of the wait for memory.
+constexpr std::size_t piece_size = std::size_t{1} << 18;
+
+// A piece of the output: its bytes, and room for more.
+using Piece = SortArray<char>;
+
+std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t at,
+                      Piece& piece) {
+    constexpr std::size_t fetched_ahead = 16;
+    piece.reserve(piece_size + 2);
+    char* end = piece.data();
+    for (; at < entries.size() && end < piece.data() + piece_size; ++at) {
+        if (at + 4 * fetched_ahead < entries.size())
+            lines.fetch_start(entries[at + 4 * fetched_ahead].line);
+        if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
+        const std::string_view line = lines.whole(entries[at].line);
+        const std::size_t used = static_cast<std::size_t>(end - piece.data());
+        if (line.size() + 2 > piece.capacity() - used) {  // a line longer than a piece
+            piece.resize(used);
+            piece.reserve(used + line.size() + 2);
+            end = piece.data() + used;
+        }
+        std::memcpy(end, line.data(), line.size());
+        end += line.size();
+        if (!line.ends_with('\n')) end = std::copy_n("\r\n", 2, end);
+    }
+    piece.resize(static_cast<std::size_t>(end - piece.data()));
+    return at;
+}
+
+std::string_view view(const Piece& piece) {
+    return {piece.data(), piece.size()};
+}
+
+// The sorted lines handed to out in pieces of many lines, so that it sees few calls. A second
+// member of the team puts each piece together while out takes the one before, as taking it, a
+// write, costs about as much; without one, the two take turns.
+void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entries,
+              const std::function<void(std::string_view)>& out) {
+    std::array<Piece, 2> pieces;
+    if (team.size() < 2) {
+        for (std::size_t at = 0; at < entries.size();) {
+            at = put_piece(lines, entries, at, pieces[0]);
+            out(view(pieces[0]));
+        }
+        return;
+    }
+    for (Piece& piece : pieces) piece.reserve(piece_size + 2);
+    std::counting_semaphore<2> free_pieces(2);
+    std::counting_semaphore<2> put_pieces(0);
+    std::atomic<bool> stopped{false};
+    std::exception_ptr put_failure;
+    std::exception_ptr take_failure;
+    const auto put_all = [&] {
+        std::size_t at = 0;
+        for (std::size_t n = 0;; ++n) {
+            free_pieces.acquire();
+            if (stopped) return;
+            Piece& piece = pieces[n % 2];
+            try {
+                at = put_piece(lines, entries, at, piece);
+            } catch (...) {
+                put_failure = std::current_exception();
+                piece.resize(0);
+            }
+            put_pieces.release();
+            if (piece.empty()) return;  // the empty piece marks the end
+        }
+    };
+    const auto take_all = [&] {
+        for (std::size_t n = 0;; ++n) {
+            put_pieces.acquire();
+            const Piece& piece = pieces[n % 2];
+            if (piece.empty()) return;
+            try {
+                out(view(piece));
+            } catch (...) {
+                take_failure = std::current_exception();
+                stopped = true;  // and the piece is given back, for the putter to see it
+                free_pieces.release();
+                return;
+            }
+            free_pieces.release();
+        }
+    };
+    team.run([&](std::size_t member) {
+        if (member == 0) take_all();
+        if (member == 1) put_all();
+    });
+    if (take_failure) std::rethrow_exception(take_failure);
+    if (put_failure) std::rethrow_exception(put_failure);
 }
 
 }  // namespace
@@ -224,47 +418,19 @@ std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t 
 
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out) {
+    WorkTeam team(sort_team_size(text.size()));
     LineStarts starts;
     find_sortable_lines(text, true, std::numeric_limits<std::size_t>::max(), starts);
-    sort_lines(text, starts, column, out);
+    sort_lines(team, text, starts, column, out);
 }
 
 // Sorted by the first key bytes, which are kept beside each line, and then each run of lines
 // that share them by the rest of their keys.
-void sort_lines(std::string_view text, const LineStarts& starts, std::size_t column,
+void sort_lines(WorkTeam& team, std::string_view text, const LineStarts& starts, std::size_t column,
                 const std::function<void(std::string_view)>& out) {
     const Lines lines(text, starts, column);
-    SortArray<Entry> entries(lines.count());
-    for (std::uint32_t line = 0; line < lines.count(); ++line)
-        entries[line] = entry_of(lines, line);
-    sort_by_prefix(entries);
-    const KeyOrder order(lines);
-    for (auto run = entries.begin(); run != entries.end();) {
-        const auto end = std::find_if(run + 1, entries.end(),
-                                      [&](const Entry& entry) { return !entry.same_prefix(*run); });
-        if (end - run > 1) std::sort(run, end, order);
-        run = end;
-    }
-    // The lines go out in another order than they lie in: fetching those a few places ahead
-    // (and where they start, further ahead) hides most of the wait for memory. They go out in
-    // pieces of many lines, so that the receiver sees few calls.
-    constexpr std::size_t fetched_ahead = 16;
-    constexpr std::size_t piece_size = std::size_t{1} << 18;
-    std::string piece;
-    piece.reserve(piece_size);
-    for (std::size_t at = 0; at < entries.size(); ++at) {
-        if (at + 4 * fetched_ahead < entries.size())
-            lines.fetch_start(entries[at + 4 * fetched_ahead].line);
-        if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
-        const std::string_view line = lines.whole(entries[at].line);
-        piece += line;
-        if (!line.ends_with('\n')) piece += "\r\n";
-        if (piece.size() >= piece_size) {
-            out(piece);
-            piece.clear();
-        }
-    }
-    if (!piece.empty()) out(piece);
+    if (lines.count() == 0) return;
+    hand_out(team, lines, sorted_entries(team, lines), out);
 }
 
 }  // namespace varn

@@ -11,6 +11,7 @@
 
 #include "platform/file_services.h"
 #include "platform/sort_memory.h"
+#include "platform/work_team.h"
 
 namespace varn {
 
@@ -23,6 +24,11 @@ constexpr std::size_t sort_bytes_per_line = 36;
 // text is at most longest_sort_text bytes.
 using LineStarts = SortArray<std::uint32_t>;
 
+// How many members a team sorting `bytes` of text is worth: one for each MiB.
+constexpr std::size_t sort_team_size(std::size_t bytes) {
+    return bytes >> 20;
+}
+
 // The starts of the whole lines at the start of text that sort_lines can sort within `memory`
 // bytes (their own and sort_bytes_per_line for each) into starts; returns how many bytes they
 // take. A last line without a line end is whole only at_end, when no more of it can follow.
@@ -34,8 +40,8 @@ std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t 
 // a line end is given CR LF, so it cannot run into the line sorted after it.
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out);
-// The same for the lines of text that find_sortable_lines found.
-void sort_lines(std::string_view text, const LineStarts& starts, std::size_t column,
+// The same for the lines of text that find_sortable_lines found, by the team.
+void sort_lines(WorkTeam& team, std::string_view text, const LineStarts& starts, std::size_t column,
                 const std::function<void(std::string_view)>& out);
 
 // The key of a line: from the column on, without its line end.

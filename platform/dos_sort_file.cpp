@@ -194,6 +194,19 @@ bool fill(File& input, SortText& text, std::size_t memory, bool& at_end) {
     return true;
 }
 
+// The memory reserved for the text taken up by the team before the reads fill it: taking up
+// fresh memory is most of what reading into it costs, and shared out it goes several times as
+// fast.
+void take_up(WorkTeam& team, SortText& text) {
+    constexpr std::size_t page = 4096;
+    char* const memory = text.data();
+    const std::size_t bytes = text.capacity();
+    team.run([&](std::size_t member) {
+        const std::size_t end = bytes * (member + 1) / team.size();
+        for (std::size_t at = bytes * member / team.size(); at < end; at += page) memory[at] = 0;
+    });
+}
+
 }  // namespace
 
 SortResult sort_file(FileServices& files, File& input, std::size_t column,
@@ -205,12 +218,14 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     if (size < 0 || input.seek(0, Whence::start) != 0) return SortResult::unreadable;
     SortText text;
     text.reserve(std::min(memory, static_cast<std::size_t>(size) + 1));
+    WorkTeam team(sort_team_size(text.capacity()));
+    take_up(team, text);
     bool at_end = false;
     if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
     LineStarts starts;
     std::size_t length = find_sortable_lines(view(text), at_end, memory, starts);
     if (at_end && length == text.size()) {
-        sort_lines(view(text), starts, column, out);
+        sort_lines(team, view(text), starts, column, out);
         return SortResult::sorted;
     }
 
@@ -219,7 +234,7 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     while (!text.empty()) {
         if (length == 0) return SortResult::no_memory;
         RunWriter writer(runs.make(names.emplace_back()));
-        sort_lines(view(text).substr(0, length), starts, column,
+        sort_lines(team, view(text).substr(0, length), starts, column,
                    [&writer](std::string_view piece) { writer.write(piece); });
         if (!writer.finish()) return SortResult::no_disk_space;
         text.erase_front(length);

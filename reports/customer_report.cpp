@@ -70,12 +70,13 @@ char* put_slot(char* end, std::string_view text) {
     return end + text.size();
 }
 
-// The line "%-10s\t%s\t     %s\t%s \t%s\n\r" prints, put together without formatting, as a
-// list prints one for every customer.
-void print_customer_line(PageDriver& pages, std::span<const std::uint8_t, index_line_size> line) {
+// The longest line a list prints: the slots' widths bound it.
+constexpr std::size_t longest_list_line = 2 * index_line_size;
+
+// The line "%-10s\t%s\t     %s\t%s \t%s\n\r" put together at end without formatting, as a
+// list prints one for every customer; returns where it ends.
+char* put_customer_line(char* end, std::span<const std::uint8_t, index_line_size> line) {
     const IndexEntry entry = parse_index_line(line);
-    std::array<char, 2 * index_line_size> text;  // the slots' widths bound the line
-    char* end = text.data();
     const auto put = [&end](std::string_view piece) {
         end = std::copy(piece.begin(), piece.end(), end);
     };
@@ -90,7 +91,7 @@ void print_customer_line(PageDriver& pages, std::span<const std::uint8_t, index_
     put(" \t");
     end = put_slot<index_telephone_width>(end, entry.telephone);
     put("\n\r");
-    pages.write({text.data(), static_cast<std::size_t>(end - text.data())});
+    return end;
 }
 
 // Opens a split list again and prints it; false when it cannot be opened.
@@ -148,7 +149,15 @@ void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_v
     const std::string title = list_title(kind);
     GatheringPrinter gathered(printer);
     PageDriver pages(gathered, {.limit = customers_per_page});
+    // A page's lines are put together and printed at once.
+    std::array<char, customers_per_page * longest_list_line> page_lines;
+    char* end = page_lines.data();
+    const auto print_page_lines = [&](PageDriver& to) {
+        to.write({page_lines.data(), static_cast<std::size_t>(end - page_lines.data())});
+        end = page_lines.data();
+    };
     pages.on_page_full([&](PageDriver& full) {
+        print_page_lines(full);
         full.write("\f");
         full.next_page();
         full.set_line_count(0);
@@ -156,10 +165,12 @@ void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_v
     });
     print_list_page_head(pages, title, head);
     for_each_index_line(lines, [&](std::span<const std::uint8_t> line) {
-        print_customer_line(pages, line.first<index_line_size>());
+        if (page_lines.end() - end < static_cast<long>(longest_list_line)) print_page_lines(pages);
+        end = put_customer_line(end, line.first<index_line_size>());
         pages.count_line();
         return true;
     });
+    print_page_lines(pages);
     pages.write("\f");
 }
 

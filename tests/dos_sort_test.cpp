@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,60 @@ TEST(DosSortTest, ManyLinesComeOutAsFromOneSort) {
         if (text.back() == '\n') text += "tail";
         SCOPED_TRACE(longest);
         EXPECT_EQ(sorted(text, 2), reference_sort(text, 2));
+    }
+}
+
+// Teams of any size sort as one: keys that first differ in their first byte, in a later one
+// (the sort names of the index lines all begin "Smith "), and in none of the bytes kept beside
+// each line.
+TEST(DosSortTest, TeamsOfAnySizeSortAsOne) {
+    std::mt19937 random(1996);
+    std::string index;
+    std::string alike;
+    for (int n = 0; n < 60000; ++n) {
+        index += index_line(n, "Smith " + std::to_string(n * 7919 % 60013), n % 4 ? 'Y' : 'N',
+                            "555-0100");
+        alike += "alike at first " + std::to_string(random() % 1000) + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t column;
+    } cases[] = {
+        {"random lines", random_lines(random, 60000, 12), 1},
+        {"index lines", index, 10},
+        {"keys alike in their first bytes", alike, 1},
+    };
+    for (const auto& sorted_text : cases) {
+        LineStarts starts;
+        find_sortable_lines(sorted_text.text, true, std::size_t{1} << 30, starts);
+        const std::string expected = reference_sort(sorted_text.text, sorted_text.column);
+        for (const std::size_t members : {2, 3, 8}) {
+            WorkTeam team(members);
+            std::string lines;
+            sort_lines(team, sorted_text.text, starts, sorted_text.column,
+                       [&lines](std::string_view piece) { lines += piece; });
+            EXPECT_EQ(lines, expected) << sorted_text.what << ", " << team.size() << " members";
+        }
+    }
+}
+
+// A receiver that fails stops the sort with its failure, whichever piece it fails on.
+TEST(DosSortTest, AFailingReceiverStopsTheSort) {
+    std::mt19937 random(1997);
+    const std::string text = random_lines(random, 200000, 30);
+    LineStarts starts;
+    find_sortable_lines(text, true, std::size_t{1} << 30, starts);
+    WorkTeam team(2);
+    for (const int failing : {0, 1, 5}) {
+        int pieces = 0;
+        EXPECT_THROW(sort_lines(team, text, starts, 1,
+                                [&](std::string_view) {
+                                    if (pieces++ == failing) throw std::runtime_error("full");
+                                }),
+                     std::runtime_error)
+            << failing;
+        EXPECT_EQ(pieces, failing + 1);
     }
 }
 
