@@ -7,15 +7,6 @@
 #include "common/text.h"
 
 namespace varn {
-namespace {
-
-constexpr std::size_t sort_name_offset = 10;
-constexpr std::size_t active_offset = 44;
-constexpr std::size_t stop_date_offset = 49;
-constexpr std::size_t telephone_offset = 58;
-constexpr std::size_t line_end_offset = 74;
-
-}  // namespace
 
 std::optional<IndexLine> build_index_line(std::int32_t customer_number,
                                           const CustomerRecord& record) {
@@ -39,7 +30,8 @@ std::optional<IndexLine> build_index_line(std::int32_t customer_number,
 }
 
 IndexEntry parse_index_line(std::span<const std::uint8_t> line) {
-    line = line.first(std::min(line.size(), index_line_size));
+    if (line.size() >= index_line_size)
+        return parse_whole_index_line(line.first<index_line_size>());
     IndexEntry entry;
     entry.number_text = text_view(line, 0, index_number_width);
     entry.sort_name = text_view(line, sort_name_offset, sort_name_width);

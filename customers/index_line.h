@@ -10,9 +10,12 @@
 //     49      9  stop_date when active is "N" or "n", else one blank; NUL, blanks
 //     58     16  the first 16 characters of telephone; NUL and blanks when shorter
 //     74      2  CR LF
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +31,11 @@ inline constexpr std::size_t index_number_width = 9;
 inline constexpr std::size_t index_stop_date_width = 9;  // the slot, NUL included
 inline constexpr std::size_t index_telephone_width = 16;
 inline constexpr std::size_t max_names_per_letter = 200;
+inline constexpr std::size_t sort_name_offset = 10;
+inline constexpr std::size_t active_offset = 44;
+inline constexpr std::size_t stop_date_offset = 49;
+inline constexpr std::size_t telephone_offset = 58;
+inline constexpr std::size_t line_end_offset = 74;
 
 using IndexLine = std::array<std::uint8_t, index_line_size>;
 
@@ -49,6 +57,43 @@ struct IndexEntry {
 
 // Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
 IndexEntry parse_index_line(std::span<const std::uint8_t> line);
+
+// The length of the text that starts a slot of a whole line: up to its first NUL, at most the
+// slot's width. The slot is read eight bytes at a time, in whole words that lie within the
+// line, and where the NUL is, which differs from line to line, decides no branch.
+template <std::size_t offset, std::size_t width>
+std::size_t slot_text_length(std::span<const std::uint8_t, index_line_size> line) {
+    constexpr std::size_t words = (width + 7) / 8;
+    static_assert(offset + 8 * words <= index_line_size);
+    constexpr std::uint64_t low_bits = 0x0101010101010101;
+    std::size_t length = width;
+    for (std::size_t i = words; i-- > 0;) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + offset + 8 * i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        // Only a NUL sets its high bit here, but for bytes after a NUL, whose borrow runs on:
+        // the lowest bit set marks the first NUL.
+        const std::uint64_t nuls = (word - low_bits) & ~word & (low_bits << 7);
+        const std::size_t at = 8 * i + static_cast<std::size_t>(std::countr_zero(nuls)) / 8;
+        length = nuls != 0 ? at : length;  // an earlier word's NUL comes first
+    }
+    return std::min(length, width);
+}
+
+template <std::size_t offset, std::size_t width>
+std::string_view slot_text(std::span<const std::uint8_t, index_line_size> line) {
+    return {reinterpret_cast<const char*>(line.data()) + offset,
+            slot_text_length<offset, width>(line)};
+}
+
+// The same for a whole line, inline, as a report parses every line of the index.
+inline IndexEntry parse_whole_index_line(std::span<const std::uint8_t, index_line_size> line) {
+    return {.number_text = slot_text<0, index_number_width>(line),
+            .sort_name = slot_text<sort_name_offset, sort_name_width>(line),
+            .active = static_cast<char>(line[active_offset]),
+            .stop_date = slot_text<stop_date_offset, index_stop_date_width>(line),
+            .telephone = slot_text<telephone_offset, index_telephone_width>(line)};
+}
 // The active character of parse_index_line alone, for a pass that looks at nothing else.
 char index_line_active(std::span<const std::uint8_t> line);
 // The number of the number text; empty unless it is blanks then digits.

@@ -76,7 +76,7 @@ constexpr std::size_t longest_list_line = 2 * index_line_size;
 // The line "%-10s\t%s\t     %s\t%s \t%s\n\r" put together at end without formatting, as a
 // list prints one for every customer; returns where it ends.
 char* put_customer_line(char* end, std::span<const std::uint8_t, index_line_size> line) {
-    const IndexEntry entry = parse_index_line(line);
+    const IndexEntry entry = parse_whole_index_line(line);
     const auto put = [&end](std::string_view piece) {
         end = std::copy(piece.begin(), piece.end(), end);
     };
@@ -130,12 +130,39 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
     GatheredWrites active_lines(&active);
     GatheredWrites inactive_lines(&inactive);
-    const bool split = for_each_index_line(sorted, [&](std::span<const std::uint8_t> line) {
-        const char flag = ascii_upper(index_line_active(line));
-        GatheredWrites* to = flag == 'Y' ? &active_lines : flag == 'N' ? &inactive_lines : nullptr;
-        if (to != nullptr) to->write({reinterpret_cast<const char*>(line.data()), line.size()});
-        return to == nullptr || to->good();
-    });
+    bool split = true;
+    // Lines of one list that follow each other in what was read go to it in one write.
+    while (split && sorted.fill()) {
+        const std::span<const std::uint8_t> bytes = sorted.pending();
+        GatheredWrites* run_to = nullptr;
+        std::size_t run_start = 0;
+        std::size_t run_end = 0;
+        const auto write_run = [&] {
+            if (run_to != nullptr) {
+                run_to->write(
+                    {reinterpret_cast<const char*>(bytes.data()) + run_start, run_end - run_start});
+                split = run_to->good();
+            }
+        };
+        std::size_t at = 0;
+        while (const std::optional<std::span<const std::uint8_t>> line =
+                   next_index_line(bytes, at)) {
+            const char flag = ascii_upper(index_line_active(*line));
+            GatheredWrites* to = flag == 'Y'   ? &active_lines
+                                 : flag == 'N' ? &inactive_lines
+                                               : nullptr;
+            const auto start = static_cast<std::size_t>(line->data() - bytes.data());
+            if (to != run_to || start != run_end) {
+                write_run();
+                if (!split) break;
+                run_to = to;
+                run_start = start;
+            }
+            run_end = start + line->size();
+        }
+        if (split) write_run();
+        sorted.take(at);
+    }
     // Both lists are written out whatever failed: the lines gathered for the other list were
     // split and belong in it.
     const bool active_written = active_lines.flush();

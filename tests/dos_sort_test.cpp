@@ -186,22 +186,25 @@ TEST(DosSortTest, TeamsOfAnySizeSortAsOne) {
     }
 }
 
-// A receiver that fails stops the sort with its failure, whichever piece it fails on.
+// A receiver that fails stops the sort with its failure, whichever piece it fails on and
+// however many members put the pieces together.
 TEST(DosSortTest, AFailingReceiverStopsTheSort) {
     std::mt19937 random(1997);
     const std::string text = random_lines(random, 200000, 30);
     LineStarts starts;
     find_sortable_lines(text, true, std::size_t{1} << 30, starts);
-    WorkTeam team(2);
-    for (const int failing : {0, 1, 5}) {
-        int pieces = 0;
-        EXPECT_THROW(sort_lines(team, text, starts, 1,
-                                [&](std::string_view) {
-                                    if (pieces++ == failing) throw std::runtime_error("full");
-                                }),
-                     std::runtime_error)
-            << failing;
-        EXPECT_EQ(pieces, failing + 1);
+    for (const std::size_t members : {1, 2, 3}) {
+        WorkTeam team(members);
+        for (const int failing : {0, 1, 5}) {
+            int pieces = 0;
+            EXPECT_THROW(sort_lines(team, text, starts, 1,
+                                    [&](std::string_view) {
+                                        if (pieces++ == failing) throw std::runtime_error("full");
+                                    }),
+                         std::runtime_error)
+                << team.size() << " members, failing on piece " << failing;
+            EXPECT_EQ(pieces, failing + 1);
+        }
     }
 }
 

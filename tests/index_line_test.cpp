@@ -145,6 +145,40 @@ TEST(IndexLine, DamagedNumberTextsGiveNoNumber) {
     }
 }
 
+// Each text ends at the first NUL of its slot, wherever it lies, whatever bytes come before and
+// after it; without a NUL the text is the whole slot.
+TEST(IndexLine, EachTextEndsAtTheFirstNulOfItsSlot) {
+    const struct {
+        const char* slot;
+        std::size_t offset;
+        std::size_t width;
+        std::string_view IndexEntry::*text;
+    } slots[] = {
+        {"number", 0, index_number_width, &IndexEntry::number_text},
+        {"sort name", 10, sort_name_width, &IndexEntry::sort_name},
+        {"stop date", 49, index_stop_date_width, &IndexEntry::stop_date},
+        {"telephone", 58, index_telephone_width, &IndexEntry::telephone},
+    };
+    for (const auto& slot : slots) {
+        for (const int before : {int{'a'}, 0x01, 0x80, 0xff}) {
+            for (std::size_t nul = 0; nul <= slot.width; ++nul) {
+                Bytes line(index_line_size, 0xfe);
+                for (std::size_t at = 0; at < slot.width; ++at) {
+                    line[slot.offset + at] =
+                        static_cast<std::uint8_t>(at < nul              ? before
+                                                  : at == nul || at % 2 ? 0
+                                                                        : 0x80);
+                }
+                const IndexEntry entry = parse_index_line(line);
+                EXPECT_EQ((entry.*slot.text).size(), nul)
+                    << slot.slot << ", NUL at " << nul << ", before it " << before;
+                EXPECT_EQ((entry.*slot.text).data(),
+                          reinterpret_cast<const char*>(line.data()) + slot.offset);
+            }
+        }
+    }
+}
+
 TEST(IndexLine, ParsingStaysInsideEachSlotAndTheBytesGiven) {
     Bytes garbage(2 * index_line_size, 'A');
     const IndexEntry full = parse_index_line(garbage);
