@@ -8,9 +8,10 @@ namespace varn {
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
-// From half a huge page on, memory is taken in whole huge pages: a little more, for far fewer
-// faults and translations.
-constexpr std::size_t least_in_huge_pages = huge_page / 2;
+// From two huge pages on, memory is taken in whole huge pages: a little more, for far fewer
+// faults and translations. Smaller arrays are read in order, so their translations cost little,
+// and where the system's memory is cut up, finding a huge page costs more than it saves.
+constexpr std::size_t least_in_huge_pages = 2 * huge_page;
 
 std::size_t rounded_up(std::size_t bytes, std::size_t unit) {
     return (bytes + unit - 1) / unit * unit;
