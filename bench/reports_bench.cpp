@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -105,12 +106,19 @@ struct Folder : bench::BenchApp {
         reports.configuration_texts = app.configuration_texts;
         reports.history_year = app.history_year;
         build_customer_index(reports);
+        std::filesystem::create_directory(floor_folder);
         ::sync();
     }
 
     std::string host(const std::string& leaf) const { return data_folder + "/" + leaf; }
+    // A file the floors write, in a folder of their own: a change in the data folder or the
+    // current one from outside the program makes the program read that folder's names again
+    // the next time it looks for a name there, which in real use only the first report after
+    // such a change pays.
+    std::string floor_file(const std::string& leaf) const { return floor_folder + "/" + leaf; }
 
     int customers;
+    std::string floor_folder = folder + "/FLOORS";
     bench::CountingPrinter counted;
     App reports{.names = names,
                 .files = *files,
@@ -265,13 +273,13 @@ void labels_floor(benchmark::State& state) {
             Block block;
             while (customers.read(block.data(), block.size()) > 0) {
             }
-            Bare index = fresh_file(f.host("FLOORIDX.DAT"));
+            Bare index = fresh_file(f.floor_file("FLOORIDX.DAT"));
             std::string lines(static_cast<std::size_t>(f.customers) * index_line_size, ' ');
             index.write(lines.data(), lines.size());
             index.flush();
-            Bare(f.data_folder, O_RDONLY | O_DIRECTORY).flush();
+            Bare(f.floor_folder, O_RDONLY | O_DIRECTORY).flush();
         }
-        copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
+        copy_file(f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"));
         Bare customers(f.host("CUSTOMER.DAT"));
         std::array<char, customer_record_size> record;
         std::size_t next = 0;
@@ -301,10 +309,10 @@ void customer_report_floor(benchmark::State& state) {
     FloorPrintout printout(f, run_customer_report, f.customers);
     const bench::RunPeak peak;
     for (auto _ : state) {
-        copy_file(f.host("CUSTINDX.DAT"), f.host("FLOORSRT.DAT"));
-        copy_file(f.host("FLOORSRT.DAT"), f.host("FLOORSPL.DAT"));
+        copy_file(f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"));
+        copy_file(f.floor_file("FLOORSRT.DAT"), f.floor_file("FLOORSPL.DAT"));
         long lines = 0;
-        Bare split(f.host("FLOORSPL.DAT"));
+        Bare split(f.floor_file("FLOORSPL.DAT"));
         Block block;
         for (long got; (got = split.read(block.data(), block.size())) > 0;) {
             lines += got / static_cast<long>(index_line_size);
@@ -337,7 +345,7 @@ void maintainer_report_floor(benchmark::State& state) {
     for (auto _ : state) {
         {
             Bare customers(f.host("CUSTOMER.DAT"));
-            Bare work = fresh_file(f.folder + "/floorin.dat");
+            Bare work = fresh_file(f.floor_file("floorin.dat"));
             std::array<char, customer_record_size> record;
             std::string gathered;
             for (long n = 0; n < f.customers; ++n) {
@@ -354,8 +362,8 @@ void maintainer_report_floor(benchmark::State& state) {
             }
             work.write(gathered.data(), gathered.size());
         }
-        copy_file(f.folder + "/floorin.dat", f.folder + "/floorout.dat");
-        Bare sorted(f.folder + "/floorout.dat");
+        copy_file(f.floor_file("floorin.dat"), f.floor_file("floorout.dat"));
+        Bare sorted(f.floor_file("floorout.dat"));
         Block block;
         long bytes = 0;
         for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;

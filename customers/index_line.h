@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/record_layout.h"
 #include "customers/customer_record.h"
 
 namespace varn {
@@ -65,15 +66,11 @@ template <std::size_t offset, std::size_t width>
 std::size_t slot_text_length(std::span<const std::uint8_t, index_line_size> line) {
     constexpr std::size_t words = (width + 7) / 8;
     static_assert(offset + 8 * words <= index_line_size);
-    constexpr std::uint64_t low_bits = 0x0101010101010101;
     std::size_t length = width;
     for (std::size_t i = words; i-- > 0;) {
         std::uint64_t word;
         std::memcpy(&word, line.data() + offset + 8 * i, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        // Only a NUL sets its high bit here, but for bytes after a NUL, whose borrow runs on:
-        // the lowest bit set marks the first NUL.
-        const std::uint64_t nuls = (word - low_bits) & ~word & (low_bits << 7);
+        const std::uint64_t nuls = nul_bits(word);
         const std::size_t at = 8 * i + static_cast<std::size_t>(std::countr_zero(nuls)) / 8;
         length = nuls != 0 ? at : length;  // an earlier word's NUL comes first
     }
@@ -94,6 +91,7 @@ inline IndexEntry parse_whole_index_line(std::span<const std::uint8_t, index_lin
             .stop_date = slot_text<stop_date_offset, index_stop_date_width>(line),
             .telephone = slot_text<telephone_offset, index_telephone_width>(line)};
 }
+
 // The active character of parse_index_line alone, for a pass that looks at nothing else.
 char index_line_active(std::span<const std::uint8_t> line);
 // The number of the number text; empty unless it is blanks then digits.

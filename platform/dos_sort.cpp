@@ -295,15 +295,16 @@ SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
     return entries;
 }
 
-// The lines from entries[at] on put into piece in their order, until it holds piece_size bytes
-// or they run out; returns where the next piece starts. The lines lie in another order than
-// they are put in: fetching those a few places ahead (and where they start, further ahead)
-// hides most of the wait for memory.
+// The output goes out in pieces of about this many bytes, so that the receiver sees few calls.
 constexpr std::size_t piece_size = std::size_t{1} << 18;
 
 // A piece of the output: its bytes, and room for more.
 using Piece = SortArray<char>;
 
+// The lines from entries[at] on put into piece in their order, until it holds piece_size bytes
+// or they run out; returns where the next piece starts. The lines lie in another order than
+// they are put in: fetching those a few places ahead (and where they start, further ahead)
+// hides most of the wait for memory.
 std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t at,
                       Piece& piece) {
     constexpr std::size_t fetched_ahead = 16;
@@ -332,9 +333,9 @@ std::string_view view(const Piece& piece) {
     return {piece.data(), piece.size()};
 }
 
-// The sorted lines handed to out in pieces of many lines, so that it sees few calls. A second
-// member of the team puts each piece together while out takes the one before, as taking it, a
-// write, costs about as much; without one, the two take turns.
+// The sorted lines handed to out piece by piece. A second member of the team puts each piece
+// together while out takes the one before, as taking it, a write, costs about as much; without
+// one, the two take turns.
 void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entries,
               const std::function<void(std::string_view)>& out) {
     std::array<Piece, 2> pieces;
