@@ -96,9 +96,11 @@ class IndexLineReader {
 };
 
 // Hands each whole line of the open reader, in file order, to visit(line), which returns
-// false to stop; false when it stopped, true at the end of the file or a failed read.
-template <typename Visit>
-bool for_each_index_line(IndexLineReader& reader, Visit&& visit) {
+// false to stop; false when it stopped, true at the end of the file or a failed read. After the
+// lines of each piece read, while they are still where they were read, piece_done() returns
+// whether to go on.
+template <typename Visit, typename PieceDone>
+bool for_each_index_line(IndexLineReader& reader, Visit&& visit, PieceDone&& piece_done) {
     while (reader.fill()) {
         const std::span<const std::uint8_t> bytes = reader.pending();
         std::size_t at = 0;
@@ -106,9 +108,15 @@ bool for_each_index_line(IndexLineReader& reader, Visit&& visit) {
                    next_index_line(bytes, at)) {
             if (!visit(*line)) return false;
         }
+        if (!piece_done()) return false;
         reader.take(at);
     }
     return true;
+}
+
+template <typename Visit>
+bool for_each_index_line(IndexLineReader& reader, Visit&& visit) {
+    return for_each_index_line(reader, visit, [] { return true; });
 }
 
 // The current customer's line from the record in memory, written at its place in

@@ -155,6 +155,13 @@ bool prefix_before(const Entry& a, const Entry& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
+// The first prefix byte in which entries differ, from the bits in which they differ;
+// prefix_bytes when in none.
+std::size_t first_difference(std::uint64_t high, std::uint32_t low) {
+    if (high != 0) return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    return 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8;
+}
+
 // How many of the first prefix bytes the entries all have alike: one pass over them, where
 // counting each byte alike would cost one pass a byte.
 std::size_t bytes_alike(const Entry* entries, std::size_t count) {
@@ -164,8 +171,7 @@ std::size_t bytes_alike(const Entry* entries, std::size_t count) {
         high |= entries[i].high ^ entries[0].high;
         low |= entries[i].low ^ entries[0].low;
     }
-    if (high != 0) return static_cast<std::size_t>(std::countl_zero(high)) / 8;
-    return 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8;
+    return first_difference(high, low);
 }
 
 // A stable sort of entries by their prefixes: spread over the buckets of the first byte they
@@ -219,7 +225,7 @@ struct PartFound {
     std::array<std::size_t, 256> counts{};
 };
 
-// The first prefix byte in which the entries differ, prefix_bytes when in none.
+// The first prefix byte in which the entries of all parts differ.
 std::size_t first_difference(const std::vector<PartFound>& found) {
     std::uint64_t high = 0;
     std::uint32_t low = 0;
@@ -227,8 +233,7 @@ std::size_t first_difference(const std::vector<PartFound>& found) {
         high |= part.high;
         low |= part.low;
     }
-    if (high != 0) return static_cast<std::size_t>(std::countl_zero(high)) / 8;
-    return low != 0 ? 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8 : prefix_bytes;
+    return first_difference(high, low);
 }
 
 // The entries of the lines in sorted order, made and sorted by the team: each member makes the
@@ -327,10 +332,6 @@ std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::
     }
     piece.resize(static_cast<std::size_t>(end - piece.data()));
     return at;
-}
-
-std::string_view view(const Piece& piece) {
-    return {piece.data(), piece.size()};
 }
 
 // The sorted lines handed to out piece by piece. A second member of the team puts each piece

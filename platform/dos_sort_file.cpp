@@ -172,10 +172,6 @@ bool merge(FileServices& files, const std::vector<std::string>& names, std::size
 
 using SortText = SortArray<char>;
 
-std::string_view view(const SortText& text) {
-    return {text.data(), text.size()};
-}
-
 // Reads on until text holds `memory` bytes or the input ends; false on a read failure. A read
 // stays within what the text has reserved while there is room, so that the read that finds the
 // end of the input does not make the text grow; a read that gives less than it asked for has

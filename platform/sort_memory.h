@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -79,5 +80,10 @@ class SortArray {
     std::size_t size_ = 0;
     std::size_t bytes_ = 0;  // of the memory held
 };
+
+// The bytes of a text held in a SortArray.
+inline std::string_view view(const SortArray<char>& text) {
+    return {text.data(), text.size()};
+}
 
 }  // namespace varn

@@ -130,39 +130,35 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
 SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactive) {
     GatheredWrites active_lines(&active);
     GatheredWrites inactive_lines(&inactive);
-    bool split = true;
     // Lines of one list that follow each other in what was read go to it in one write.
-    while (split && sorted.fill()) {
-        const std::span<const std::uint8_t> bytes = sorted.pending();
-        GatheredWrites* run_to = nullptr;
-        std::size_t run_start = 0;
-        std::size_t run_end = 0;
-        const auto write_run = [&] {
-            if (run_to != nullptr) {
-                run_to->write(
-                    {reinterpret_cast<const char*>(bytes.data()) + run_start, run_end - run_start});
-                split = run_to->good();
-            }
-        };
-        std::size_t at = 0;
-        while (const std::optional<std::span<const std::uint8_t>> line =
-                   next_index_line(bytes, at)) {
-            const char flag = ascii_upper(index_line_active(*line));
+    GatheredWrites* run_to = nullptr;
+    const char* run_start = nullptr;
+    const char* run_end = nullptr;
+    const auto write_run = [&] {
+        if (run_to != nullptr) {
+            run_to->write({run_start, static_cast<std::size_t>(run_end - run_start)});
+        }
+        const bool written = run_to == nullptr || run_to->good();
+        run_to = nullptr;  // the next piece read starts a run of its own
+        return written;
+    };
+    const bool split = for_each_index_line(
+        sorted,
+        [&](std::span<const std::uint8_t> line) {
+            const char flag = ascii_upper(index_line_active(line));
             GatheredWrites* to = flag == 'Y'   ? &active_lines
                                  : flag == 'N' ? &inactive_lines
                                                : nullptr;
-            const auto start = static_cast<std::size_t>(line->data() - bytes.data());
+            const auto start = reinterpret_cast<const char*>(line.data());
             if (to != run_to || start != run_end) {
-                write_run();
-                if (!split) break;
+                if (!write_run()) return false;
                 run_to = to;
                 run_start = start;
             }
-            run_end = start + line->size();
-        }
-        if (split) write_run();
-        sorted.take(at);
-    }
+            run_end = start + line.size();
+            return true;
+        },
+        write_run);
     // Both lists are written out whatever failed: the lines gathered for the other list were
     // split and belong in it.
     const bool active_written = active_lines.flush();
