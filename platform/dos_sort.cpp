@@ -246,10 +246,7 @@ SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
     SortArray<Entry> spare(count);
     const KeyOrder order(lines);
     std::vector<PartFound> found(team.size());
-    const std::size_t members = found.size();
-    const auto part = [&](std::size_t member) {
-        return std::pair(count * member / members, count * (member + 1) / members);
-    };
+    const auto part = [&](std::size_t member) { return team.part(count, member); };
     team.run([&](std::size_t member) {
         const Entry first = entry_of(lines, 0);
         PartFound& mine = found[member];
@@ -416,6 +413,43 @@ std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t 
     }
     starts.push_back(static_cast<std::uint32_t>(length));
     return length;
+}
+
+// When the text is whole, every line is found, and all of them are sortable when they fit in
+// memory together; else it is done in order, which finds where they stop fitting.
+std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
+                                std::size_t memory, LineStarts& starts) {
+    if (team.size() < 2 || !at_end) return find_sortable_lines(text, at_end, memory, starts);
+    const auto after_line_end = [text](std::size_t at) {
+        const std::size_t lf = text.find('\n', at);
+        return lf == std::string_view::npos ? text.size() : lf + 1;
+    };
+    std::vector<LineStarts> found(team.size());
+    team.run([&](std::size_t member) {
+        const auto [begin, end] = team.part(text.size(), member);
+        LineStarts& mine = found[member];
+        mine.reserve((end - begin) / 64 + 2);
+        // The first line that starts in the part follows the first line end before or in it.
+        for (std::size_t at = begin == 0 ? 0 : after_line_end(begin - 1); at < end;
+             at = after_line_end(at)) {
+            mine.push_back(static_cast<std::uint32_t>(at));
+        }
+    });
+    std::vector<std::size_t> first_of(team.size() + 1, 0);
+    for (std::size_t member = 0; member < found.size(); ++member) {
+        first_of[member + 1] = first_of[member] + found[member].size();
+    }
+    const std::size_t count = first_of.back();
+    if (text.size() + count * sort_bytes_per_line > memory) {
+        return find_sortable_lines(text, at_end, memory, starts);
+    }
+    starts.resize(count + 1);
+    team.run([&](std::size_t member) {
+        const LineStarts& mine = found[member];
+        std::copy(mine.begin(), mine.end(), starts.begin() + first_of[member]);
+    });
+    starts[count] = static_cast<std::uint32_t>(text.size());
+    return text.size();
 }
 
 void sort_lines(std::string_view text, std::size_t column,

@@ -34,6 +34,9 @@ constexpr std::size_t sort_team_size(std::size_t bytes) {
 // take. A last line without a line end is whole only at_end, when no more of it can follow.
 std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t memory,
                                 LineStarts& starts);
+// The same by the team: each member finds the lines that start in its part of the text.
+std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
+                                std::size_t memory, LineStarts& starts);
 
 // Hands the lines of text to out in that order, piece by piece. A line ends at LF, a CR before
 // it belonging to the line end; every line keeps its bytes and its line end. A last line without

@@ -1,5 +1,6 @@
 // SORT of an input of any size: pieces sorted in memory into runs, runs merged.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -198,9 +199,26 @@ void take_up(WorkTeam& team, SortText& text) {
     char* const memory = text.data();
     const std::size_t bytes = text.capacity();
     team.run([&](std::size_t member) {
-        const std::size_t end = bytes * (member + 1) / team.size();
-        for (std::size_t at = bytes * member / team.size(); at < end; at += page) memory[at] = 0;
+        const auto [begin, end] = team.part(bytes, member);
+        for (std::size_t at = begin; at < end; at += page) memory[at] = 0;
     });
+}
+
+// The whole input read by the team, each member its part at once, where the input can be read
+// so: taking up the text's fresh memory is most of what a read costs, and shared out it goes
+// several times as fast. False, the text left empty, where a part could not be read.
+bool read_in_parts(WorkTeam& team, File& input, std::size_t size, SortText& text) {
+    text.resize(size);
+    std::atomic<bool> failed{false};
+    team.run([&](std::size_t member) {
+        const auto [begin, end] = team.part(size, member);
+        const long asked = static_cast<long>(end - begin);
+        if (input.read_at(text.data() + begin, end - begin, static_cast<long>(begin)) != asked) {
+            failed = true;
+        }
+    });
+    if (failed) text.resize(0);
+    return !failed;
 }
 
 }  // namespace
@@ -215,11 +233,15 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     SortText text;
     text.reserve(std::min(memory, static_cast<std::size_t>(size) + 1));
     WorkTeam team(sort_team_size(text.capacity()));
-    take_up(team, text);
+    // Read in parts, the input is then read on from its end, which finds that it ends there.
+    const bool whole = team.size() > 1 && static_cast<std::size_t>(size) < memory &&
+                       read_in_parts(team, input, static_cast<std::size_t>(size), text);
+    if (!whole) take_up(team, text);
+    if (whole && input.seek(size, Whence::start) != size) return SortResult::unreadable;
     bool at_end = false;
     if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
     LineStarts starts;
-    std::size_t length = find_sortable_lines(view(text), at_end, memory, starts);
+    std::size_t length = find_sortable_lines(team, view(text), at_end, memory, starts);
     if (at_end && length == text.size()) {
         sort_lines(team, view(text), starts, column, out);
         return SortResult::sorted;

@@ -60,6 +60,21 @@ class HostFile : public File {
         return succeed(static_cast<long>(done));
     }
 
+    long read_at(void* buffer, std::size_t count, long offset) override {
+        if (fd_ < 0 || offset < 0) return -1;
+        auto* bytes = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got =
+                ::pread(fd_, bytes + done, count - done, offset + static_cast<long>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return -1;
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<long>(done);
+    }
+
     long write(const void* buffer, std::size_t count) override {
         if (!is_open()) return -1;
         const auto* bytes = static_cast<const char*>(buffer);

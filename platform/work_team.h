@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varn {
@@ -22,6 +23,12 @@ class WorkTeam {
     WorkTeam& operator=(const WorkTeam&) = delete;
 
     std::size_t size() const { return members_.size() + 1; }
+
+    // The member's part of `count` things shared out evenly: from the first to before the
+    // second.
+    std::pair<std::size_t, std::size_t> part(std::size_t count, std::size_t member) const {
+        return {count * member / size(), count * (member + 1) / size()};
+    }
 
     // Runs share(0) to share(size() - 1) at the same time, share 0 on the caller, and returns
     // when all are done. The shares must not throw.

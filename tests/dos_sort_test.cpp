@@ -186,6 +186,40 @@ TEST(DosSortTest, TeamsOfAnySizeSortAsOne) {
     }
 }
 
+// A team finds the lines that a reader in order finds, wherever its parts begin: within a
+// line, just after a line end, in a line that spans them all; and when the lines do not all
+// fit, it finds where they stop fitting.
+TEST(DosSortTest, ATeamFindsTheLinesOfAWholeText) {
+    std::mt19937 random(1998);
+    const std::string lines = random_lines(random, 60000, 40);
+    std::string same_length;
+    for (int n = 0; n < 6000; ++n) same_length += index_line(n, "Jones", 'Y', "555-0199");
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t memory;
+    } cases[] = {
+        {"random lines", lines, std::size_t{1} << 30},
+        {"lines of one length", same_length, std::size_t{1} << 30},
+        {"one line across the parts", std::string(300000, 'x') + "\nend", std::size_t{1} << 30},
+        {"no line end", std::string(100000, 'y'), std::size_t{1} << 30},
+        {"more lines than fit", lines, lines.size()},
+    };
+    for (const auto& c : cases) {
+        LineStarts expected;
+        const std::size_t expected_length = find_sortable_lines(c.text, true, c.memory, expected);
+        for (const std::size_t members : {2, 3, 8}) {
+            WorkTeam team(members);
+            LineStarts found;
+            EXPECT_EQ(find_sortable_lines(team, c.text, true, c.memory, found), expected_length)
+                << c.what << ", " << team.size() << " members";
+            EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()),
+                      std::vector<std::uint32_t>(expected.begin(), expected.end()))
+                << c.what << ", " << team.size() << " members";
+        }
+    }
+}
+
 // A receiver that fails stops the sort with its failure, whichever piece it fails on and
 // however many members put the pieces together.
 TEST(DosSortTest, AFailingReceiverStopsTheSort) {
@@ -241,6 +275,27 @@ TEST_F(FileSortTest, AnInputLargerThanTheMemoryComesOutAsFromOneSort) {
         ASSERT_EQ(result, reference_sort(text, column));
         EXPECT_EQ(testing::host_names(folder.path()), std::vector<std::string>{"IN"});
     }
+}
+
+// An input large enough for a team is read in parts, and comes out as one read in order; so
+// does one through a file that cannot be read at offsets.
+TEST_F(FileSortTest, AnInputReadInPartsComesOutAsOneReadInOrder) {
+    std::mt19937 random(1999);
+    const std::string text = random_lines(random, 150000, 30);
+    ASSERT_GE(sort_team_size(text.size()), 2u);
+    const std::string expected = reference_sort(text, 3);
+    std::string result;
+    ASSERT_EQ(sort(*files, text, 3, SortLimits{}, result), SortResult::sorted);
+    EXPECT_TRUE(result == expected) << "read in parts";
+
+    FaultyFileServices in_order(*files);
+    const auto input = in_order.open("IN", OpenMode::read);
+    ASSERT_NE(input, nullptr);
+    result.clear();
+    ASSERT_EQ(sort_file(*files, *input, 3, "OUT", SortLimits{},
+                        [&result](std::string_view piece) { result += piece; }),
+              SortResult::sorted);
+    EXPECT_TRUE(result == expected) << "read in order";
 }
 
 // Short lines cost more to sort than their bytes: the per-line memory counts too.
