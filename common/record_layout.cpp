@@ -74,7 +74,11 @@ std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size
     for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, field + length, sizeof word);
-        const std::uint64_t nuls = nul_bits(word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        constexpr std::uint64_t low_bits = 0x0101010101010101;
+        // Only a NUL sets its high bit here, but for bytes after a NUL, whose borrow runs on:
+        // the lowest bit set marks the first NUL.
+        const std::uint64_t nuls = (word - low_bits) & ~word & (low_bits << 7);
         if (nuls != 0)
             return {field, length + static_cast<std::size_t>(std::countr_zero(nuls)) / 8};
     }

@@ -38,14 +38,6 @@ void put_f32(RecordBytes bytes, std::size_t offset, float value);
 
 // The text at offset: up to its first NUL, at most width characters, never past the bytes.
 std::string get_text(ConstRecordBytes bytes, std::size_t offset, std::size_t width);
-// The NULs of eight bytes of a record read as one word: the lowest bit set is the high bit of
-// the first NUL in memory order, bits of the bytes after it may be set too, by the borrow; 0
-// when there is none.
-inline std::uint64_t nul_bits(std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    constexpr std::uint64_t low_bits = 0x0101010101010101;
-    return (word - low_bits) & ~word & (low_bits << 7);
-}
 // The same as a view of the bytes, for a reader that copies nothing.
 std::string_view text_view(ConstRecordBytes bytes, std::size_t offset, std::size_t width);
 // The same into text, reusing its room: a record read again and again allocates nothing.

@@ -21,7 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/record_layout.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "customers/customer_record.h"
 
 namespace varn {
@@ -59,37 +62,63 @@ struct IndexEntry {
 // Reads at most the first 76 bytes given; the slots a short line lacks come back empty.
 IndexEntry parse_index_line(std::span<const std::uint8_t> line);
 
-// The length of the text that starts a slot of a whole line: up to its first NUL, at most the
-// slot's width. The slot is read eight bytes at a time, in whole words that lie within the
-// line, and where the NUL is, which differs from line to line, decides no branch.
-template <std::size_t offset, std::size_t width>
-std::size_t slot_text_length(std::span<const std::uint8_t, index_line_size> line) {
-    constexpr std::size_t words = (width + 7) / 8;
-    static_assert(offset + 8 * words <= index_line_size);
-    std::size_t length = width;
-    for (std::size_t i = words; i-- > 0;) {
-        std::uint64_t word;
-        std::memcpy(&word, line.data() + offset + 8 * i, sizeof word);
-        const std::uint64_t nuls = nul_bits(word);
-        const std::size_t at = 8 * i + static_cast<std::size_t>(std::countr_zero(nuls)) / 8;
-        length = nuls != 0 ? at : length;  // an earlier word's NUL comes first
+// Where the NULs of a whole line are: bit i for byte i, bytes 64 on in `high`.
+struct LineNuls {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+};
+
+// Found sixteen bytes at a time where the processor can, as a report looks at every line.
+inline LineNuls line_nuls(std::span<const std::uint8_t, index_line_size> line) {
+#if defined(__SSE2__)
+    const auto nuls_at = [&line](std::size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+        const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        return std::uint64_t{static_cast<std::uint16_t>(bits)};
+    };
+    // The last sixteen bytes end the line and overlap the twelve before them.
+    return {.low = nuls_at(0) | nuls_at(16) << 16 | nuls_at(32) << 32 | nuls_at(48) << 48,
+            .high = nuls_at(index_line_size - 16) >> 4};
+#else
+    LineNuls nuls;
+    for (std::size_t at = 0; at < index_line_size; ++at) {
+        (at < 64 ? nuls.low : nuls.high) |= std::uint64_t{line[at] == 0} << at % 64;
     }
-    return std::min(length, width);
+    return nuls;
+#endif
+}
+
+// The length of the text that starts a slot of a whole line: up to its first NUL, at most the
+// slot's width.
+template <std::size_t offset, std::size_t width>
+std::size_t slot_text_length(const LineNuls& nuls) {
+    static_assert(width < 64 && offset + width <= index_line_size);
+    std::uint64_t bits = 0;
+    if constexpr (offset >= 64) {
+        bits = nuls.high >> (offset - 64);
+    } else if constexpr (offset > 0) {
+        bits = nuls.low >> offset | nuls.high << (64 - offset);
+    } else {
+        bits = nuls.low;
+    }
+    return static_cast<std::size_t>(std::countr_zero(bits | std::uint64_t{1} << width));
 }
 
 template <std::size_t offset, std::size_t width>
-std::string_view slot_text(std::span<const std::uint8_t, index_line_size> line) {
+std::string_view slot_text(std::span<const std::uint8_t, index_line_size> line,
+                           const LineNuls& nuls) {
     return {reinterpret_cast<const char*>(line.data()) + offset,
-            slot_text_length<offset, width>(line)};
+            slot_text_length<offset, width>(nuls)};
 }
 
 // The same for a whole line, inline, as a report parses every line of the index.
 inline IndexEntry parse_whole_index_line(std::span<const std::uint8_t, index_line_size> line) {
-    return {.number_text = slot_text<0, index_number_width>(line),
-            .sort_name = slot_text<sort_name_offset, sort_name_width>(line),
+    const LineNuls nuls = line_nuls(line);
+    return {.number_text = slot_text<0, index_number_width>(line, nuls),
+            .sort_name = slot_text<sort_name_offset, sort_name_width>(line, nuls),
             .active = static_cast<char>(line[active_offset]),
-            .stop_date = slot_text<stop_date_offset, index_stop_date_width>(line),
-            .telephone = slot_text<telephone_offset, index_telephone_width>(line)};
+            .stop_date = slot_text<stop_date_offset, index_stop_date_width>(line, nuls),
+            .telephone = slot_text<telephone_offset, index_telephone_width>(line, nuls)};
 }
 
 // The active character of parse_index_line alone, for a pass that looks at nothing else.
