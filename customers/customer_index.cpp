@@ -102,13 +102,12 @@ bool IndexLineReader::fill() {
 }
 
 bool IndexLineReader::for_each_piece(const PieceTaker& take_from) {
-    bool ahead = false;
+    int full_pieces = 0;
     while (fill()) {
         const std::size_t taken = take_from(pending());
         if (taken == stop_taking) return false;
         take(taken);
-        if (ahead || end_ < buffer_.size()) continue;
-        ahead = true;
+        if (end_ < buffer_.size() || ++full_pieces != pieces_in_order) continue;
         const ReadOn read_on = read_on_ahead(take_from);
         if (read_on != ReadOn::in_order) return read_on == ReadOn::ended;
     }

@@ -87,13 +87,16 @@ class IndexLineReader {
     using PieceTaker = std::function<std::size_t(std::span<const std::uint8_t>)>;
     static constexpr std::size_t stop_taking = ~std::size_t{0};
     // Hands the bytes read and not yet taken to take_from after each read, until the end of
-    // the file or a failed read; false when take_from stopped. A file longer than a piece is
-    // read on a piece ahead, where it can be read at offsets, so that its reads cost the
-    // taker no time.
+    // the file or a failed read; false when take_from stopped. Past its first pieces a long
+    // file is read on a piece ahead, where it can be read at offsets, so that its reads cost
+    // the taker no time.
     bool for_each_piece(const PieceTaker& take_from);
 
   private:
     static constexpr std::size_t lines_per_read = 1024;
+    // Read in order before the rest is read ahead: for a shorter file the second thread costs
+    // more than its reads.
+    static constexpr int pieces_in_order = 8;
     enum class ReadOn { ended, stopped, in_order };
 
     ReadOn read_on_ahead(const PieceTaker& take_from);

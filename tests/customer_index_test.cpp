@@ -432,24 +432,24 @@ std::vector<std::string> lines_of_pass(FileServices& files, int stop_at) {
     return lines;
 }
 
-// A file of many pieces, read ahead, gives the lines that it gives read in order (through
-// files that cannot be read at offsets): sound, with a line cut short at the end of a piece,
-// or with a stretch longer than a line without a line end across one; and a pass that stops
-// stops at the same line.
+// A file of many pieces, read ahead past its first eight, gives the lines that it gives read
+// in order (through files that cannot be read at offsets): sound, with a line cut short at the
+// end of a piece, or with a stretch longer than a line without a line end across one; and a
+// pass that stops stops at the same line.
 TEST(IndexLinePassTest, ReadAheadGivesTheLinesOfAReadInOrder) {
     constexpr std::size_t piece = 1024 * index_line_size;
     std::string sound;
-    for (int n = 0; n < 4000; ++n) sound += plain_index_line(n);
+    for (int n = 0; n < 12000; ++n) sound += plain_index_line(n);
     std::string cut_short = sound;
-    cut_short.erase(piece - 30, 20);
+    cut_short.erase(9 * piece - 30, 20);
     std::string run_together = sound;
-    run_together.replace(2 * piece - 100, 300, std::string(300, 'z'));
+    run_together.replace(10 * piece - 100, 300, std::string(300, 'z'));
     const struct {
         const char* what;
         const std::string& bytes;
     } cases[] = {{"sound", sound}, {"cut short", cut_short}, {"run together", run_together}};
     for (const auto& c : cases) {
-        for (const int stop_at : {0, 2500}) {
+        for (const int stop_at : {0, 2500, 10500}) {
             testing::TestApp t;
             write_host_file(t.folder / "IDX.DAT", c.bytes);
             const std::vector<std::string> read_ahead = lines_of_pass(*t.host_files, stop_at);
