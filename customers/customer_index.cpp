@@ -1,10 +1,8 @@
 #include "customers/customer_index.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
-#include "platform/read_ahead.h"
 #include "shell/app.h"
 #include "shell/failure.h"
 #include "shell/main_screen.h"
@@ -79,7 +77,6 @@ IndexRebuild::Rebuilt IndexRebuild::run(CustomerFile& customers) {
 IndexStatus IndexLineReader::open(const std::string& name) {
     file_ = files_.open(name, OpenMode::read);
     begin_ = end_ = 0;
-    read_to_ = 0;
     status_ = file_ ? IndexStatus::ok : IndexStatus::cannot_read;
     return status_;
 }
@@ -97,56 +94,7 @@ bool IndexLineReader::fill() {
     if (got < 0) status_ = IndexStatus::cannot_read;
     if (got <= 0) return false;
     end_ += static_cast<std::size_t>(got);
-    read_to_ += got;
     return true;
-}
-
-bool IndexLineReader::for_each_piece(const PieceTaker& take_from) {
-    int full_pieces = 0;
-    while (fill()) {
-        const std::size_t taken = take_from(pending());
-        if (taken == stop_taking) return false;
-        take(taken);
-        if (end_ < buffer_.size() || ++full_pieces != pieces_in_order) continue;
-        const ReadOn read_on = read_on_ahead(take_from);
-        if (read_on != ReadOn::in_order) return read_on == ReadOn::ended;
-    }
-    return true;
-}
-
-// Each piece read ahead is handed on after the bytes not yet taken of the one before, carried
-// into the room before it. Where a piece cannot be read at an offset, or more is carried than a
-// line, the rest is read in order from where the pieces taken end, as fill() reads.
-IndexLineReader::ReadOn IndexLineReader::read_on_ahead(const PieceTaker& take_from) {
-    const long read_in_order = read_to_;
-    std::span<const std::uint8_t> carried = pending();
-    ReadOn read_on = ReadOn::ended;
-    read_ahead(*file_, read_to_, buffer_.size(), index_line_size, [&](const PieceRead& piece) {
-        if (piece.failed || carried.size() > piece.room.size()) {
-            std::memmove(buffer_.data(), carried.data(), carried.size());
-            begin_ = 0;
-            end_ = carried.size();
-            read_on = ReadOn::in_order;
-            return false;
-        }
-        if (piece.bytes.empty()) return false;
-        std::uint8_t* const start = piece.room.data() + piece.room.size() - carried.size();
-        std::memmove(start, carried.data(), carried.size());
-        const std::span<const std::uint8_t> bytes(start, carried.size() + piece.bytes.size());
-        read_to_ += static_cast<long>(piece.bytes.size());
-        const std::size_t taken = take_from(bytes);
-        if (taken == stop_taking) {
-            read_on = ReadOn::stopped;
-            return false;
-        }
-        carried = bytes.subspan(taken);
-        return true;
-    });
-    if (read_on == ReadOn::in_order && read_to_ != read_in_order &&
-        file_->seek(read_to_, Whence::start) != read_to_) {
-        status_ = IndexStatus::cannot_read;
-    }
-    return read_on;
 }
 
 std::span<const std::uint8_t> IndexLineReader::pending() const {

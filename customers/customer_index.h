@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -83,23 +82,8 @@ class IndexLineReader {
     void take(std::size_t count) { begin_ += count; }
     IndexStatus status() const { return status_; }
 
-    // How many bytes take_from took of those handed to it, or stop_taking.
-    using PieceTaker = std::function<std::size_t(std::span<const std::uint8_t>)>;
-    static constexpr std::size_t stop_taking = ~std::size_t{0};
-    // Hands the bytes read and not yet taken to take_from after each read, until the end of
-    // the file or a failed read; false when take_from stopped. Past its first pieces a long
-    // file is read on a piece ahead, where it can be read at offsets, so that its reads cost
-    // the taker no time.
-    bool for_each_piece(const PieceTaker& take_from);
-
   private:
     static constexpr std::size_t lines_per_read = 1024;
-    // Read in order before the rest is read ahead: for a shorter file the second thread costs
-    // more than its reads.
-    static constexpr int pieces_in_order = 8;
-    enum class ReadOn { ended, stopped, in_order };
-
-    ReadOn read_on_ahead(const PieceTaker& take_from);
 
     FileServices& files_;
     std::unique_ptr<File> file_{};
@@ -108,7 +92,6 @@ class IndexLineReader {
     std::array<std::uint8_t, lines_per_read * index_line_size> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    long read_to_ = 0;  // where the next read starts
     IndexStatus status_ = IndexStatus::ok;
 };
 
@@ -118,14 +101,17 @@ class IndexLineReader {
 // whether to go on.
 template <typename Visit, typename PieceDone>
 bool for_each_index_line(IndexLineReader& reader, Visit&& visit, PieceDone&& piece_done) {
-    return reader.for_each_piece([&](std::span<const std::uint8_t> bytes) {
+    while (reader.fill()) {
+        const std::span<const std::uint8_t> bytes = reader.pending();
         std::size_t at = 0;
         while (const std::optional<std::span<const std::uint8_t>> line =
                    next_index_line(bytes, at)) {
-            if (!visit(*line)) return IndexLineReader::stop_taking;
+            if (!visit(*line)) return false;
         }
-        return piece_done() ? at : IndexLineReader::stop_taking;
-    });
+        if (!piece_done()) return false;
+        reader.take(at);
+    }
+    return true;
 }
 
 template <typename Visit>

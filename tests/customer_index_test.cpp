@@ -412,52 +412,5 @@ TEST(CollectNamesByLetterTest, OffersTheFirst200OfALetter) {
     EXPECT_EQ(lists.entries[200].name(), "");
 }
 
-// A line of the given number whose other bytes are a letter of its own.
-std::string plain_index_line(int number) {
-    std::string line(index_line_size - 2, static_cast<char>('a' + number % 26));
-    const std::string digits = std::to_string(number);
-    line.replace(0, digits.size(), digits);
-    return line + "\r\n";
-}
-
-// The lines a pass over the file hands on, through files, until the line numbered stop_at.
-std::vector<std::string> lines_of_pass(FileServices& files, int stop_at) {
-    IndexLineReader reader(files);
-    EXPECT_EQ(reader.open("C:\\IDX.DAT"), IndexStatus::ok);
-    std::vector<std::string> lines;
-    for_each_index_line(reader, [&](std::span<const std::uint8_t> line) {
-        lines.emplace_back(line.begin(), line.end());
-        return static_cast<int>(lines.size()) != stop_at;
-    });
-    return lines;
-}
-
-// A file of many pieces, read ahead past its first eight, gives the lines that it gives read
-// in order (through files that cannot be read at offsets): sound, with a line cut short at the
-// end of a piece, or with a stretch longer than a line without a line end across one; and a
-// pass that stops stops at the same line.
-TEST(IndexLinePassTest, ReadAheadGivesTheLinesOfAReadInOrder) {
-    constexpr std::size_t piece = 1024 * index_line_size;
-    std::string sound;
-    for (int n = 0; n < 12000; ++n) sound += plain_index_line(n);
-    std::string cut_short = sound;
-    cut_short.erase(9 * piece - 30, 20);
-    std::string run_together = sound;
-    run_together.replace(10 * piece - 100, 300, std::string(300, 'z'));
-    const struct {
-        const char* what;
-        const std::string& bytes;
-    } cases[] = {{"sound", sound}, {"cut short", cut_short}, {"run together", run_together}};
-    for (const auto& c : cases) {
-        for (const int stop_at : {0, 2500, 10500}) {
-            testing::TestApp t;
-            write_host_file(t.folder / "IDX.DAT", c.bytes);
-            const std::vector<std::string> read_ahead = lines_of_pass(*t.host_files, stop_at);
-            EXPECT_GT(read_ahead.size(), 2400u) << c.what;
-            EXPECT_TRUE(read_ahead == lines_of_pass(t.files, stop_at)) << c.what << ", " << stop_at;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace varn
