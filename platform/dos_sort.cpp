@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <numeric>
+#include <semaphore>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +57,6 @@ class Lines {
     }
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(starts_.size() - 1); }
-    std::size_t bytes() const { return text_.size(); }
 
     // The line with its line end.
     std::string_view whole(std::uint32_t line) const {
@@ -303,20 +303,22 @@ constexpr std::size_t piece_size = std::size_t{1} << 18;
 // A piece of the output: its bytes, and room for more.
 using Piece = SortArray<char>;
 
-// The lines of entries[first] to entries[last - 1] put into piece in their order. The lines
-// lie in another order than they are put in: fetching those a few places ahead (and where
-// they start, further ahead) hides most of the wait for memory.
-void put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t first,
-               std::size_t last, Piece& piece) {
+// The lines from entries[at] on put into piece in their order, until it holds piece_size bytes
+// or they run out; returns where the next piece starts. The lines lie in another order than
+// they are put in: fetching those a few places ahead (and where they start, further ahead)
+// hides most of the wait for memory.
+std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t at,
+                      Piece& piece) {
     constexpr std::size_t fetched_ahead = 16;
     piece.reserve(piece_size + 2);
     char* end = piece.data();
-    for (std::size_t at = first; at < last; ++at) {
-        if (at + 4 * fetched_ahead < last) lines.fetch_start(entries[at + 4 * fetched_ahead].line);
-        if (at + fetched_ahead < last) lines.fetch(entries[at + fetched_ahead].line);
+    for (; at < entries.size() && end < piece.data() + piece_size; ++at) {
+        if (at + 4 * fetched_ahead < entries.size())
+            lines.fetch_start(entries[at + 4 * fetched_ahead].line);
+        if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
         const std::string_view line = lines.whole(entries[at].line);
         const std::size_t used = static_cast<std::size_t>(end - piece.data());
-        if (line.size() + 2 > piece.capacity() - used) {  // the piece outgrows its room
+        if (line.size() + 2 > piece.capacity() - used) {  // a line longer than a piece
             piece.resize(used);
             piece.reserve(used + line.size() + 2);
             end = piece.data() + used;
@@ -326,85 +328,66 @@ void put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t 
         if (!line.ends_with('\n')) end = std::copy_n("\r\n", 2, end);
     }
     piece.resize(static_cast<std::size_t>(end - piece.data()));
+    return at;
 }
 
-// Members that put pieces together for out: putting one takes about as long as writing it.
-constexpr std::size_t most_putters = 2;
-// What marks a piece that could not be put, and that out takes no more.
-constexpr std::size_t no_more = ~std::size_t{0};
-
-// The sorted lines handed to out piece by piece, each piece as many lines as make piece_size
-// bytes on the average. Other members of the team put the pieces together, each a piece in
-// turn, while out takes them in order; without them, the two take turns.
+// The sorted lines handed to out piece by piece. A second member of the team puts each piece
+// together while out takes the one before, as taking it, a write, costs about as much; without
+// one, the two take turns.
 void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entries,
               const std::function<void(std::string_view)>& out) {
-    const std::size_t per_piece = std::max<std::size_t>(
-        1, piece_size * entries.size() / std::max<std::size_t>(1, lines.bytes()));
-    const std::size_t count = (entries.size() + per_piece - 1) / per_piece;
-    const auto put = [&](std::size_t n, Piece& piece) {
-        put_piece(lines, entries, n * per_piece, std::min(entries.size(), (n + 1) * per_piece),
-                  piece);
-    };
+    std::array<Piece, 2> pieces;
     if (team.size() < 2) {
-        Piece piece;
-        for (std::size_t n = 0; n < count; ++n) {
-            put(n, piece);
-            out(view(piece));
+        for (std::size_t at = 0; at < entries.size();) {
+            at = put_piece(lines, entries, at, pieces[0]);
+            out(view(pieces[0]));
         }
         return;
     }
-    const std::size_t putters = std::min(team.size() - 1, most_putters);
-    // One piece being taken, one put by each putter, and one put ahead.
-    std::vector<Piece> slots(putters + 2);
-    std::vector<std::atomic<std::size_t>> put_as(slots.size());  // the piece put there, plus 1
-    std::atomic<std::size_t> taken{0};  // how many pieces out has taken, or no_more
-    std::vector<std::exception_ptr> put_failures(putters);
+    for (Piece& piece : pieces) piece.reserve(piece_size + 2);
+    std::counting_semaphore<2> free_pieces(2);
+    std::counting_semaphore<2> put_pieces(0);
+    std::atomic<bool> stopped{false};
+    std::exception_ptr put_failure;
     std::exception_ptr take_failure;
-    const auto put_all = [&](std::size_t putter) {
-        for (std::size_t n = putter; n < count; n += putters) {
-            std::size_t done = taken.load(std::memory_order_acquire);
-            while (done != no_more && n >= done + slots.size()) done = wait_for_change(taken, done);
-            if (done == no_more) return;
-            std::size_t put_there = n + 1;
+    const auto put_all = [&] {
+        std::size_t at = 0;
+        for (std::size_t n = 0;; ++n) {
+            free_pieces.acquire();
+            if (stopped) return;
+            Piece& piece = pieces[n % 2];
             try {
-                put(n, slots[n % slots.size()]);
+                at = put_piece(lines, entries, at, piece);
             } catch (...) {
-                put_failures[putter] = std::current_exception();
-                put_there = no_more;
+                put_failure = std::current_exception();
+                piece.resize(0);
             }
-            put_as[n % slots.size()].store(put_there, std::memory_order_release);
-            put_as[n % slots.size()].notify_one();
-            if (put_there == no_more) return;
+            put_pieces.release();
+            if (piece.empty()) return;  // the empty piece marks the end
         }
     };
     const auto take_all = [&] {
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::atomic<std::size_t>& mark = put_as[n % slots.size()];
-            std::size_t put_there = mark.load(std::memory_order_acquire);
-            while (put_there != n + 1 && put_there != no_more) {
-                put_there = wait_for_change(mark, put_there);
-            }
-            if (put_there == no_more) break;
+        for (std::size_t n = 0;; ++n) {
+            put_pieces.acquire();
+            const Piece& piece = pieces[n % 2];
+            if (piece.empty()) return;
             try {
-                out(view(slots[n % slots.size()]));
+                out(view(piece));
             } catch (...) {
                 take_failure = std::current_exception();
-                break;
+                stopped = true;  // and the piece is given back, for the putter to see it
+                free_pieces.release();
+                return;
             }
-            taken.store(n + 1, std::memory_order_release);
-            taken.notify_all();
+            free_pieces.release();
         }
-        taken.store(no_more, std::memory_order_release);
-        taken.notify_all();
     };
     team.run([&](std::size_t member) {
         if (member == 0) take_all();
-        if (member > 0 && member <= putters) put_all(member - 1);
+        if (member == 1) put_all();
     });
     if (take_failure) std::rethrow_exception(take_failure);
-    for (const std::exception_ptr& failure : put_failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+    if (put_failure) std::rethrow_exception(put_failure);
 }
 
 }  // namespace
