@@ -416,7 +416,10 @@ std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t 
 }
 
 // When the text is whole, every line is found, and all of them are sortable when they fit in
-// memory together; else it is done in order, which finds where they stop fitting.
+// memory together; else it is done in order, which finds where they stop fitting. The members
+// count the lines of their parts first, so that all of them go straight into starts, which
+// only the caller takes memory for: memory a member took would be given back through that
+// member's own heap, at the cost of interrupting every core the team runs on.
 std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
                                 std::size_t memory, LineStarts& starts) {
     if (team.size() < 2 || !at_end) return find_sortable_lines(text, at_end, memory, starts);
@@ -424,29 +427,30 @@ std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_e
         const std::size_t lf = text.find('\n', at);
         return lf == std::string_view::npos ? text.size() : lf + 1;
     };
-    std::vector<LineStarts> found(team.size());
-    team.run([&](std::size_t member) {
+    // Calls found(at) for each line that starts in the member's part: the first one follows
+    // the first line end before or in it.
+    const auto each_line_of = [&](std::size_t member, auto&& found) {
         const auto [begin, end] = team.part(text.size(), member);
-        LineStarts& mine = found[member];
-        mine.reserve((end - begin) / 64 + 2);
-        // The first line that starts in the part follows the first line end before or in it.
         for (std::size_t at = begin == 0 ? 0 : after_line_end(begin - 1); at < end;
              at = after_line_end(at)) {
-            mine.push_back(static_cast<std::uint32_t>(at));
+            found(at);
         }
-    });
+    };
     std::vector<std::size_t> first_of(team.size() + 1, 0);
-    for (std::size_t member = 0; member < found.size(); ++member) {
-        first_of[member + 1] = first_of[member] + found[member].size();
-    }
+    team.run([&](std::size_t member) {
+        std::size_t lines = 0;
+        each_line_of(member, [&lines](std::size_t) { ++lines; });
+        first_of[member + 1] = lines;
+    });
+    std::partial_sum(first_of.begin(), first_of.end(), first_of.begin());
     const std::size_t count = first_of.back();
     if (text.size() + count * sort_bytes_per_line > memory) {
         return find_sortable_lines(text, at_end, memory, starts);
     }
     starts.resize(count + 1);
     team.run([&](std::size_t member) {
-        const LineStarts& mine = found[member];
-        std::copy(mine.begin(), mine.end(), starts.begin() + first_of[member]);
+        std::uint32_t* next = starts.data() + first_of[member];
+        each_line_of(member, [&next](std::size_t at) { *next++ = static_cast<std::uint32_t>(at); });
     });
     starts[count] = static_cast<std::uint32_t>(text.size());
     return text.size();
