@@ -205,8 +205,8 @@ void take_up(WorkTeam& team, SortText& text) {
 }
 
 // The whole input read by the team, each member its part at once, where the input can be read
-// so: taking up the text's fresh memory is most of what a read costs, and shared out it goes
-// several times as fast. False, the text left empty, where a part could not be read.
+// so: each member takes up its part of the text's fresh memory on the way, as take_up() would.
+// False, the text left empty, where a part could not be read.
 bool read_in_parts(WorkTeam& team, File& input, std::size_t size, SortText& text) {
     text.resize(size);
     std::atomic<bool> failed{false};
