@@ -11,6 +11,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# libfaketime keeps a semaphore and a shared memory segment for each process in /dev/shm,
+# named after its pid, and a program that tmux ends leaves them behind. A later process given
+# the same pid takes them up and can abort when it ends ("The futex facility returned an
+# unexpected error code"). Those of processes that are gone are removed.
+remove_stale_faketime_files() {
+    for file in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
+        [ -e "$file" ] || continue
+        [ -d "/proc/${file##*_}" ] || rm -f "$file"
+    done
+}
+
 # start_program DATE PROGRAM [ARGS...]: runs PROGRAM in $WORK with libfaketime's clock
 # starting at DATE ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. The
 # library is preloaded without the faketime wrapper, whose semaphore outlives it when tmux
@@ -19,6 +30,7 @@ trap cleanup EXIT
 start_program() {
     date_text=$1
     shift
+    remove_stale_faketime_files
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
         "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='/usr/\$LIB/faketime/libfaketime.so.1' FAKETIME='@$date_text' $*; echo \$? > .status; sleep 600"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
