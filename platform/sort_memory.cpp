@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -15,6 +17,42 @@ constexpr std::size_t least_in_huge_pages = 2 * huge_page;
 
 std::size_t rounded_up(std::size_t bytes, std::size_t unit) {
     return (bytes + unit - 1) / unit * unit;
+}
+
+// The mapping of one sort is kept for the next, up to this size (enough for the index of
+// 200,000 customers): fresh huge pages cost the system finding and clearing them, and giving
+// them back interrupts every core the sort's team ran on, a good part of a sort of an index,
+// which the program sorts again and again.
+constexpr std::size_t most_kept = std::size_t{16} << 20;
+
+struct Mapping {
+    void* memory = nullptr;
+    std::size_t bytes = 0;
+};
+
+std::mutex kept_mutex;
+Mapping kept;  // guarded by kept_mutex
+
+// The kept mapping when it holds `bytes`, else none: one too small is given back first, so
+// that it does not raise the peak of a larger sort.
+Mapping take_kept(std::size_t bytes) {
+    Mapping found;
+    {
+        const std::lock_guard lock(kept_mutex);
+        found = std::exchange(kept, {});
+    }
+    if (found.bytes >= bytes) return found;
+    if (found.memory != nullptr) ::munmap(found.memory, found.bytes);
+    return {};
+}
+
+// Keeps the larger of the mapping and the one kept, where it is not too large; unmaps the other.
+void keep_or_unmap(Mapping mapping) {
+    {
+        const std::lock_guard lock(kept_mutex);
+        if (mapping.bytes <= most_kept && mapping.bytes > kept.bytes) std::swap(mapping, kept);
+    }
+    if (mapping.memory != nullptr) ::munmap(mapping.memory, mapping.bytes);
 }
 
 // A mapping of whole huge pages aligned to one, so that every huge page of it can be one.
@@ -37,6 +75,9 @@ std::pair<void*, std::size_t> allocate_sort_memory(std::size_t bytes) {
     if (bytes == 0) return {nullptr, 0};
     if (bytes < least_in_huge_pages) return {::operator new(bytes), bytes};
     const std::size_t whole = rounded_up(bytes, huge_page);
+    if (const Mapping found = take_kept(whole); found.memory != nullptr) {
+        return {found.memory, found.bytes};
+    }
     return {map_huge(whole), whole};
 }
 
@@ -45,7 +86,7 @@ void free_sort_memory(void* memory, std::size_t bytes) {
     if (bytes < least_in_huge_pages) {
         ::operator delete(memory);
     } else {
-        ::munmap(memory, bytes);
+        keep_or_unmap({memory, bytes});
     }
 }
 

@@ -27,5 +27,28 @@ TEST(SortArrayTest, KeepsItsElementsAsItGrowsAndShrinksFromTheFront) {
     EXPECT_EQ(taken.size(), 10u);
 }
 
+// A sort's large block is kept for the next one: the larger of two given back, handed out again
+// whole for a smaller request; a larger request gets fresh memory of its own size.
+TEST(SortMemoryTest, TheLargestBlockIsKeptForTheNextSort) {
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    const auto [larger, larger_bytes] = allocate_sort_memory(8 * mib);
+    const auto [smaller, smaller_bytes] = allocate_sort_memory(6 * mib);
+    free_sort_memory(larger, larger_bytes);
+    free_sort_memory(smaller, smaller_bytes);
+
+    const auto [again, again_bytes] = allocate_sort_memory(5 * mib);
+    EXPECT_EQ(again, larger);
+    EXPECT_EQ(again_bytes, larger_bytes);
+    static_cast<char*>(again)[again_bytes - 1] = 'x';
+
+    const auto [more, more_bytes] = allocate_sort_memory(again_bytes + 1);
+    EXPECT_NE(more, again);
+    ASSERT_GE(more_bytes, again_bytes + 1);
+    static_cast<char*>(more)[more_bytes - 1] = 'y';
+    EXPECT_EQ(static_cast<char*>(again)[again_bytes - 1], 'x');
+    free_sort_memory(again, again_bytes);
+    free_sort_memory(more, more_bytes);
+}
+
 }  // namespace
 }  // namespace varn
