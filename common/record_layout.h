@@ -12,7 +12,6 @@
 //   decode_fields(bytes, entry, entry_fields);
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>

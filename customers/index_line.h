@@ -10,15 +10,12 @@
 //     49      9  stop_date when active is "N" or "n", else one blank; NUL, blanks
 //     58     16  the first 16 characters of telephone; NUL and blanks when shorter
 //     74      2  CR LF
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
