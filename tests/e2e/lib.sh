@@ -11,10 +11,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# libfaketime keeps a semaphore and a shared memory segment for each process in /dev/shm,
-# named after its pid, and a program that tmux ends leaves them behind. A later process given
-# the same pid takes them up and can abort when it ends ("The futex facility returned an
-# unexpected error code"). Those of processes that are gone are removed.
+# The faketime wrapper keeps a semaphore and a shared memory segment for each process in
+# /dev/shm, named after its pid, and one that tmux ends leaves them behind for a later process
+# given the same pid to take up. Those of processes that are gone are removed.
 remove_stale_faketime_files() {
     for file in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
         [ -e "$file" ] || continue
