@@ -7,6 +7,11 @@ SOCKET="varn-e2e-$$"
 WORK=$(mktemp -d)
 cleanup() {
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    # A program that tmux has just ended may still be writing its files as it goes.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$WORK" 2>/dev/null && return
+        sleep 0.2
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
