@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/file_release.h"
 
 namespace varn {
 namespace {
@@ -243,7 +244,7 @@ class HostFileServices : public FileServices {
     int remove(const std::string& dos_name) override {
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
-        return finish_call(changed(path, ::unlink(path.c_str())));
+        return finish_call(changed(path, remove_file(path)));
     }
 
     int make_directory(const std::string& dos_name) override {
@@ -316,7 +317,7 @@ class HostFileServices : public FileServices {
             errno = ENOENT;
             return -1;
         }
-        if (anew) ::unlink(path.c_str());
+        if (anew) remove_file(path);
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd >= 0) names_.note_change(path);
         return fd;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -89,6 +92,32 @@ TEST_F(FileServicesTest, AWorkFileIsMadeAnewUnderItsSpelling) {
     EXPECT_EQ(read_host_file(start / "KEPT"), "old lines");
     ASSERT_TRUE(put("NOINDX.DAT", OpenMode::work_file, "made"));
     EXPECT_EQ(get("noindx.dat"), "made");
+}
+
+// A large file is gone as soon as it is removed, or made anew as a work file, though a handle
+// to it is kept open for a moment to give its pages back; none of those handles stays open.
+TEST_F(FileServicesTest, ALargeFileIsGoneAtOnceAndNoHandleToItStays) {
+    const auto open_handles = [] {
+        const fs::directory_iterator handles("/proc/self/fd");
+        return std::distance(fs::begin(handles), fs::end(handles));
+    };
+    const long before = open_handles();
+    const std::string large(std::size_t{1} << 20, 'x');
+    write_host_file(start / "SORTOUT.DAT", large);
+    write_host_file(start / "YESINDX.DAT", large);
+
+    ASSERT_EQ(files->remove("sortout.dat"), 0);
+    EXPECT_FALSE(fs::exists(start / "SORTOUT.DAT"));
+    ASSERT_TRUE(put("YESINDX.DAT", OpenMode::work_file, "new"));
+    EXPECT_EQ(read_host_file(start / "YESINDX.DAT"), "new");
+    EXPECT_EQ(files->remove("SORTOUT.DAT"), -1);
+    EXPECT_EQ(files->status(), FileStatus::not_found);
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (open_handles() != before && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(open_handles(), before);
 }
 
 TEST_F(FileServicesTest, OpenModes) {
