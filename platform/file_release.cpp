@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -65,8 +64,8 @@ void close_later(int fd) {
     try {
         static Releaser releaser;
         releaser.close_later(fd);
-    } catch (const std::system_error&) {
-        ::close(fd);  // no thread to be had: closed here
+    } catch (...) {
+        ::close(fd);  // no thread or no memory to be had: closed here
     }
 }
 
