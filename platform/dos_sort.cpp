@@ -331,16 +331,12 @@ std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::
     return at;
 }
 
-// How many pieces may be put together before out takes them: enough that a putter slow to
-// wake after out has given one back, as a thread on a busy machine is, seldom keeps out waiting.
-constexpr std::size_t pieces_ahead = 8;
-
-// The sorted lines handed to out piece by piece. A second member of the team puts the pieces
-// together ahead of out, as taking one, a write, costs about as much; without one, the two
-// take turns.
+// The sorted lines handed to out piece by piece. A second member of the team puts each piece
+// together while out takes the one before, as taking it, a write, costs about as much; without
+// one, the two take turns.
 void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entries,
               const std::function<void(std::string_view)>& out) {
-    std::array<Piece, pieces_ahead> pieces;
+    std::array<Piece, 2> pieces;
     if (team.size() < 2) {
         for (std::size_t at = 0; at < entries.size();) {
             at = put_piece(lines, entries, at, pieces[0]);
@@ -349,8 +345,8 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
         return;
     }
     for (Piece& piece : pieces) piece.reserve(piece_size + 2);
-    std::counting_semaphore<pieces_ahead> free_pieces(pieces_ahead);
-    std::counting_semaphore<pieces_ahead> put_pieces(0);
+    std::counting_semaphore<2> free_pieces(2);
+    std::counting_semaphore<2> put_pieces(0);
     std::atomic<bool> stopped{false};
     std::exception_ptr put_failure;
     std::exception_ptr take_failure;
@@ -359,7 +355,7 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
         for (std::size_t n = 0;; ++n) {
             free_pieces.acquire();
             if (stopped) return;
-            Piece& piece = pieces[n % pieces.size()];
+            Piece& piece = pieces[n % 2];
             try {
                 at = put_piece(lines, entries, at, piece);
             } catch (...) {
@@ -373,7 +369,7 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
     const auto take_all = [&] {
         for (std::size_t n = 0;; ++n) {
             put_pieces.acquire();
-            const Piece& piece = pieces[n % pieces.size()];
+            const Piece& piece = pieces[n % 2];
             if (piece.empty()) return;
             try {
                 out(view(piece));
