@@ -30,13 +30,15 @@ remove_stale_faketime_files() {
 # starting at DATE ("2026-03-15 10:00:00"); its exit status lands in $WORK/.status. The
 # library is preloaded without the faketime wrapper, whose semaphore outlives it when tmux
 # ends it and fails a later wrapper given the same pid. A sanitizer build must then not
-# insist on coming first.
+# insist on coming first, and its reports name modules and offsets only: the symbolizer it
+# would start, under libfaketime, aborts the program ("The futex facility returned an
+# unexpected error code.") in place of the report.
 start_program() {
     date_text=$1
     shift
     remove_stale_faketime_files
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" \
-        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='/usr/\$LIB/faketime/libfaketime.so.1' FAKETIME='@$date_text' $*; echo \$? > .status; sleep 600"
+        "TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0:symbolize=0 LD_PRELOAD='/usr/\$LIB/faketime/libfaketime.so.1' FAKETIME='@$date_text' $*; echo \$? > .status; sleep 600"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
