@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -9,7 +11,12 @@
 namespace varn {
 namespace {
 
+constexpr std::size_t small_page = 4096;
 constexpr std::size_t huge_page = std::size_t{2} << 20;
+// Smaller arrays come from the heap. Larger ones are mapped and kept for the next sort: a sort
+// of the index of 100,000 customers would otherwise take some 1,000 fresh pages each time for
+// its line starts, entries and output pieces, each a fault, and the team's faults contend.
+constexpr std::size_t least_mapped = std::size_t{64} << 10;
 // From two huge pages on, memory is taken in whole huge pages: a little more, for far fewer
 // faults and translations. Smaller arrays are read in order, so their translations cost little,
 // and where the system's memory is cut up, finding a huge page costs more than it saves.
@@ -19,47 +26,101 @@ std::size_t rounded_up(std::size_t bytes, std::size_t unit) {
     return (bytes + unit - 1) / unit * unit;
 }
 
-// The mapping of one sort is kept for the next, up to this size (enough for the index of
-// 200,000 customers): fresh huge pages cost the system finding and clearing them, and giving
-// them back interrupts every core the sort's team ran on, a good part of a sort of an index,
-// which the program sorts again and again.
-constexpr std::size_t most_kept = std::size_t{16} << 20;
+// What is kept between sorts: enough for the arrays of a sort of the index of 200,000
+// customers. Fresh pages cost the system finding and clearing them, and giving them back
+// interrupts every core the sort's team ran on, a good part of a sort of an index, which the
+// program sorts again and again.
+constexpr std::size_t most_kept = std::size_t{32} << 20;
+constexpr std::size_t most_kept_in_one = std::size_t{16} << 20;
+constexpr std::size_t kept_slots = 8;
 
 struct Mapping {
     void* memory = nullptr;
     std::size_t bytes = 0;
 };
 
-std::mutex kept_mutex;
-Mapping kept;  // guarded by kept_mutex
-
-// The kept mapping when it holds `bytes`, else none: one too small is given back first, so
-// that it does not raise the peak of a larger sort.
-Mapping take_kept(std::size_t bytes) {
-    Mapping found;
-    {
-        const std::lock_guard lock(kept_mutex);
-        found = std::exchange(kept, {});
-    }
-    if (found.bytes >= bytes) return found;
-    if (found.memory != nullptr) ::munmap(found.memory, found.bytes);
-    return {};
+void unmap(const Mapping& mapping) {
+    if (mapping.memory != nullptr) ::munmap(mapping.memory, mapping.bytes);
 }
 
-// Keeps the larger of the mapping and the one kept, where it is not too large; unmaps the other.
-void keep_or_unmap(Mapping mapping) {
-    {
-        const std::lock_guard lock(kept_mutex);
-        if (mapping.bytes <= most_kept && mapping.bytes > kept.bytes) std::swap(mapping, kept);
+// The mappings kept from one sort for the next; a slot without bytes is empty.
+class Kept {
+  public:
+    // The smallest kept mapping that holds `bytes`. Where none does, a larger sort has begun,
+    // and all of them are given back, so that they do not raise its peak.
+    Mapping take(std::size_t bytes) {
+        std::array<Mapping, kept_slots> given_back{};
+        Mapping found;
+        {
+            const std::lock_guard lock(mutex_);
+            Mapping* best = nullptr;
+            for (Mapping& slot : slots_) {
+                if (slot.bytes >= bytes && (best == nullptr || slot.bytes < best->bytes)) {
+                    best = &slot;
+                }
+            }
+            if (best != nullptr) {
+                found = emptied(*best);
+            } else {
+                std::transform(slots_.begin(), slots_.end(), given_back.begin(),
+                               [this](Mapping& slot) { return emptied(slot); });
+            }
+        }
+        std::for_each(given_back.begin(), given_back.end(), unmap);
+        return found;
     }
-    if (mapping.memory != nullptr) ::munmap(mapping.memory, mapping.bytes);
+
+    // Keeps the mapping, where need be in the place of smaller ones, which are given back; else
+    // gives it back.
+    void keep(Mapping mapping) {
+        std::array<Mapping, kept_slots> given_back{};
+        if (mapping.bytes <= most_kept_in_one) {
+            const std::lock_guard lock(mutex_);
+            for (std::size_t at = 0; at < kept_slots && !has_room(mapping.bytes); ++at) {
+                if (slots_[at].bytes < mapping.bytes) given_back[at] = emptied(slots_[at]);
+            }
+            if (has_room(mapping.bytes)) {
+                total_ += mapping.bytes;
+                *empty_slot() = std::exchange(mapping, {});
+            }
+        }
+        unmap(mapping);
+        std::for_each(given_back.begin(), given_back.end(), unmap);
+    }
+
+  private:
+    Mapping emptied(Mapping& slot) {
+        total_ -= slot.bytes;
+        return std::exchange(slot, {});
+    }
+    Mapping* empty_slot() {
+        return std::find_if(slots_.begin(), slots_.end(),
+                            [](const Mapping& slot) { return slot.bytes == 0; });
+    }
+    bool has_room(std::size_t bytes) {
+        return total_ + bytes <= most_kept && empty_slot() != slots_.end();
+    }
+
+    std::mutex mutex_;
+    std::array<Mapping, kept_slots> slots_{};  // guarded by mutex_
+    std::size_t total_ = 0;                    // the bytes of all slots
+};
+
+Kept& kept() {
+    static Kept mappings;
+    return mappings;
+}
+
+void* map(std::size_t bytes) {
+    void* mapped =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    return mapped;
 }
 
 // A mapping of whole huge pages aligned to one, so that every huge page of it can be one.
 void* map_huge(std::size_t bytes) {
-    void* mapped = ::mmap(nullptr, bytes + huge_page, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    void* mapped = map(bytes + huge_page);
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = rounded_up(start, huge_page);
     if (aligned > start) ::munmap(mapped, aligned - start);
@@ -71,22 +132,24 @@ void* map_huge(std::size_t bytes) {
 
 }  // namespace
 
+
 std::pair<void*, std::size_t> allocate_sort_memory(std::size_t bytes) {
     if (bytes == 0) return {nullptr, 0};
-    if (bytes < least_in_huge_pages) return {::operator new(bytes), bytes};
-    const std::size_t whole = rounded_up(bytes, huge_page);
-    if (const Mapping found = take_kept(whole); found.memory != nullptr) {
+    if (bytes < least_mapped) return {::operator new(bytes), bytes};
+    const bool huge = bytes >= least_in_huge_pages;
+    const std::size_t whole = rounded_up(bytes, huge ? huge_page : small_page);
+    if (const Mapping found = kept().take(whole); found.memory != nullptr) {
         return {found.memory, found.bytes};
     }
-    return {map_huge(whole), whole};
+    return {huge ? map_huge(whole) : map(whole), whole};
 }
 
 void free_sort_memory(void* memory, std::size_t bytes) {
     if (memory == nullptr) return;
-    if (bytes < least_in_huge_pages) {
+    if (bytes < least_mapped) {
         ::operator delete(memory);
     } else {
-        keep_or_unmap({memory, bytes});
+        kept().keep({memory, bytes});
     }
 }
 

@@ -16,8 +16,8 @@ namespace varn {
 
 // Memory of at least `bytes`, and how much it is; bytes of 0 give none. Throws std::bad_alloc.
 std::pair<void*, std::size_t> allocate_sort_memory(std::size_t bytes);
-// Gives back what allocate_sort_memory() gave; the largest block in huge pages, up to 16 MiB, is
-// kept for the next sort rather than given back to the system.
+// Gives back what allocate_sort_memory() gave; blocks of 64 KiB or more, up to 32 MiB in all,
+// are kept for the next sort rather than given back to the system.
 void free_sort_memory(void* memory, std::size_t bytes);
 
 template <typename T>

@@ -27,27 +27,38 @@ TEST(SortArrayTest, KeepsItsElementsAsItGrowsAndShrinksFromTheFront) {
     EXPECT_EQ(taken.size(), 10u);
 }
 
-// A sort's large block is kept for the next one: the larger of two given back, handed out again
-// whole for a smaller request; a larger request gets fresh memory of its own size.
-TEST(SortMemoryTest, TheLargestBlockIsKeptForTheNextSort) {
+// A sort's blocks are kept for the next one: each request gets the smallest kept block that
+// holds it, whole; one that no kept block holds gets fresh memory of its own size.
+TEST(SortMemoryTest, TheBlocksOfASortAreKeptForTheNext) {
     constexpr std::size_t mib = std::size_t{1} << 20;
     const auto [larger, larger_bytes] = allocate_sort_memory(8 * mib);
     const auto [smaller, smaller_bytes] = allocate_sort_memory(6 * mib);
+    const auto [small, small_bytes] = allocate_sort_memory(300'000);
     free_sort_memory(larger, larger_bytes);
     free_sort_memory(smaller, smaller_bytes);
+    free_sort_memory(small, small_bytes);
 
+    const auto [most, most_bytes] = allocate_sort_memory(7 * mib);
+    EXPECT_EQ(most, larger);
+    EXPECT_EQ(most_bytes, larger_bytes);
     const auto [again, again_bytes] = allocate_sort_memory(5 * mib);
-    EXPECT_EQ(again, larger);
-    EXPECT_EQ(again_bytes, larger_bytes);
+    EXPECT_EQ(again, smaller);
+    EXPECT_EQ(again_bytes, smaller_bytes);
+    const auto [least, least_bytes] = allocate_sort_memory(200'000);
+    EXPECT_EQ(least, small);
+    EXPECT_EQ(least_bytes, small_bytes);
     static_cast<char*>(again)[again_bytes - 1] = 'x';
 
-    const auto [more, more_bytes] = allocate_sort_memory(again_bytes + 1);
+    const auto [more, more_bytes] = allocate_sort_memory(most_bytes + 1);
+    EXPECT_NE(more, most);
     EXPECT_NE(more, again);
-    ASSERT_GE(more_bytes, again_bytes + 1);
+    ASSERT_GE(more_bytes, most_bytes + 1);
     static_cast<char*>(more)[more_bytes - 1] = 'y';
     EXPECT_EQ(static_cast<char*>(again)[again_bytes - 1], 'x');
-    free_sort_memory(again, again_bytes);
-    free_sort_memory(more, more_bytes);
+    for (const auto& [memory, bytes] : {std::pair{most, most_bytes}, {again, again_bytes},
+                                        {least, least_bytes}, {more, more_bytes}}) {
+        free_sort_memory(memory, bytes);
+    }
 }
 
 }  // namespace
