@@ -4,7 +4,7 @@
 
 namespace varn {
 
-void print_report_page_head(Printer& printer, const ReportHeading& lines) {
+std::string report_page_head(const ReportHeading& lines) {
     std::string bytes(printer_code::report_vertical_tab_stops);
     bytes += printer_code::report_horizontal_tab_stops;
     bytes += printer_code::vt;
@@ -13,7 +13,11 @@ void print_report_page_head(Printer& printer, const ReportHeading& lines) {
         bytes += lines[i];
         bytes += "\r\n";
     }
-    printer.write(bytes);
+    return bytes;
+}
+
+void print_report_page_head(Printer& printer, const ReportHeading& lines) {
+    printer.write(report_page_head(lines));
 }
 
 }  // namespace varn

@@ -21,5 +21,7 @@ struct ReportHead {
 // Sets the report tab stops, advances to the first vertical stop and prints the heading lines,
 // each ending in CR LF; an empty line 3 is left out.
 void print_report_page_head(Printer& printer, const ReportHeading& lines);
+// The same bytes, for a printout that prints them on every page.
+std::string report_page_head(const ReportHeading& lines);
 
 }  // namespace varn

@@ -1,7 +1,6 @@
-#include "reports/customer_report.h"
-
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "common/text.h"
 #include "customers/index_line.h"
 #include "reports/customer_choice.h"
+#include "reports/customer_report.h"
 #include "shell/app.h"
 #include "shell/failure.h"
 
@@ -53,13 +53,31 @@ std::string list_title(std::string_view kind) {
     return title;
 }
 
-void print_list_page_head(PageDriver& pages, const std::string& title, const ReportHead& head) {
-    print_report_page_head(pages.printer(), head.heading);
-    pages.print("\n\r%s %.*s Page %d\n\r\n", title.c_str(), static_cast<int>(head.today.size()),
-                head.today.data(), pages.page());
-    pages.write(list_tab_stops);
-    pages.write(column_heads);
-}
+// A list's page head, put together once: all of it but the page number is the same on every
+// page, and a list of 100,000 customers has some 2,000 pages.
+class ListPageHead {
+  public:
+    ListPageHead(std::string_view kind, const ReportHead& head)
+        : before_number_(report_page_head(head.heading) + "\n\r" + list_title(kind) + " " +
+                         std::string(head.today) + " Page ") {
+        after_number_ = "\n\r\n";
+        after_number_ += list_tab_stops;
+        after_number_ += column_heads;
+    }
+
+    void print(PageDriver& pages) const {
+        std::array<char, 16> number;
+        const char* end =
+            std::to_chars(number.data(), number.data() + number.size(), pages.page()).ptr;
+        pages.write(before_number_);
+        pages.write({number.data(), static_cast<std::size_t>(end - number.data())});
+        pages.write(after_number_);
+    }
+
+  private:
+    std::string before_number_;
+    std::string after_number_;
+};
 
 // A text copied at its slot's whole width, a copy of fixed size that costs less than one of
 // the text's own length; the next piece goes where the text ends. The text is a view of a whole
@@ -169,7 +187,7 @@ SplitResult split_by_active(IndexLineReader& sorted, File& active, File& inactiv
 
 void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_view kind,
                          const ReportHead& head) {
-    const std::string title = list_title(kind);
+    const ListPageHead page_head(kind, head);
     GatheringPrinter gathered(printer);
     PageDriver pages(gathered, {.limit = customers_per_page});
     // A page's lines are put together and printed at once.
@@ -184,9 +202,9 @@ void print_customer_list(Printer& printer, IndexLineReader& lines, std::string_v
         full.write("\f");
         full.next_page();
         full.set_line_count(0);
-        print_list_page_head(full, title, head);
+        page_head.print(full);
     });
-    print_list_page_head(pages, title, head);
+    page_head.print(pages);
     for_each_index_line(lines, [&](std::span<const std::uint8_t> line) {
         if (page_lines.end() - end < static_cast<long>(longest_list_line)) print_page_lines(pages);
         end = put_customer_line(end, line.first<index_line_size>());
