@@ -8,7 +8,10 @@ namespace varn {
 namespace {
 
 // Beyond this many, waking the threads and the memory they share cost more than they gain.
-constexpr std::size_t most_members = 8;
+// Each piece of work waits for its slowest member: on a shared machine, whose cores the team
+// does not have to itself, eight were slower than four more often than not, and hardly faster
+// when the cores were free.
+constexpr std::size_t most_members = 4;
 // How long a member waits awake for the next piece before it sleeps.
 constexpr auto awake = std::chrono::milliseconds(2);
 constexpr std::uint64_t ending = ~std::uint64_t{0};
