@@ -132,7 +132,6 @@ void* map_huge(std::size_t bytes) {
 
 }  // namespace
 
-
 std::pair<void*, std::size_t> allocate_sort_memory(std::size_t bytes) {
     if (bytes == 0) return {nullptr, 0};
     if (bytes < least_mapped) return {::operator new(bytes), bytes};

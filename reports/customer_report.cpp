@@ -1,3 +1,5 @@
+#include "reports/customer_report.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,7 +12,6 @@
 #include "common/text.h"
 #include "customers/index_line.h"
 #include "reports/customer_choice.h"
-#include "reports/customer_report.h"
 #include "shell/app.h"
 #include "shell/failure.h"
 

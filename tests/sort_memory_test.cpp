@@ -55,8 +55,10 @@ TEST(SortMemoryTest, TheBlocksOfASortAreKeptForTheNext) {
     ASSERT_GE(more_bytes, most_bytes + 1);
     static_cast<char*>(more)[more_bytes - 1] = 'y';
     EXPECT_EQ(static_cast<char*>(again)[again_bytes - 1], 'x');
-    for (const auto& [memory, bytes] : {std::pair{most, most_bytes}, {again, again_bytes},
-                                        {least, least_bytes}, {more, more_bytes}}) {
+    for (const auto& [memory, bytes] : {std::pair{most, most_bytes},
+                                        {again, again_bytes},
+                                        {least, least_bytes},
+                                        {more, more_bytes}}) {
         free_sort_memory(memory, bytes);
     }
 }
