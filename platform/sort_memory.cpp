@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t small_page = 4096;
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 // Smaller arrays come from the heap. Larger ones are mapped and kept for the next sort: a sort
-// of the index of 100,000 customers would otherwise take some 1,000 fresh pages each time for
+// of the index of 100,000 customers would otherwise take some 800 fresh pages each time for
 // its line starts, entries and output pieces, each a fault, and the team's faults contend.
 constexpr std::size_t least_mapped = std::size_t{64} << 10;
 // From two huge pages on, memory is taken in whole huge pages: a little more, for far fewer
