@@ -90,12 +90,13 @@ class FileServices {
 // end the program, to be ignored.
 std::unique_ptr<FileServices> make_host_file_services(DosNames& names);
 
-// Writes to an open file gathered into pieces, so that many small writes cost few operations.
-// Every write to the file but the last is a whole number of blocks, counted from the first byte
-// written, as a write that ends inside a block makes the file system take that block up again
-// with the next one; a large piece is written from where it lies, but for the bytes on either
-// side of its whole blocks. Once a write fails nothing more is written. Without a file
-// (nullptr) nothing is written and good() is false from the start.
+// Writes to an open file gathered into pieces, so that many small writes cost few operations. Every
+// write to the file but the last is a whole number of blocks, counted from the first byte written,
+// as a write that ends inside a block makes the file system take that block up again with the next
+// one; a large piece is written from where it lies, but for the bytes on either side of its whole
+// blocks. A block is 64 KiB, not a page: the file system keeps a file's pages in runs of up to that
+// size, and writes that end inside them cost about a third more. Once a write fails nothing more is
+// written. Without a file (nullptr) nothing is written and good() is false from the start.
 class GatheredWrites {
   public:
     explicit GatheredWrites(File* file, std::size_t piece = std::size_t{1} << 16)
@@ -106,7 +107,7 @@ class GatheredWrites {
     bool flush();
     bool good() const { return ok_; }
 
-    static constexpr std::size_t block = 4096;
+    static constexpr std::size_t block = std::size_t{1} << 16;
 
   private:
     void put(std::string_view bytes);

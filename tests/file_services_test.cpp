@@ -384,7 +384,7 @@ TEST(GatheredWritesTest, EveryWriteButTheLastIsWholeBlocks) {
         {"sorted pieces", {65588, 65588, 65588, 65588, 1000}},
         {"large and small mixed", {76, 76, 70000, 76, 200000, 5, 4096, 65536, 76}},
         {"all in the first block", {10, 20}},
-        {"a block exactly", {4096}},
+        {"a block exactly", {GatheredWrites::block}},
     };
     for (const auto& c : cases) {
         WriteLog log;
