@@ -9,7 +9,6 @@
 #include <exception>
 #include <limits>
 #include <numeric>
-#include <semaphore>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +64,8 @@ class Lines {
     }
 
     std::string_view key(std::uint32_t line) const { return sort_key(whole(line), column_); }
+
+    std::size_t bytes() const { return text_.size(); }
 
     // Asks the processor to bring where the line starts into its cache, for fetch.
     void fetch_start(std::uint32_t line) const {
@@ -216,7 +217,7 @@ void sort_ties(Entry* first, Entry* last, const KeyOrder& order) {
     }
 }
 
-// What a member of the team found in its part of the entries.
+// What was found in a part of the entries.
 struct PartFound {
     std::uint64_t high = 0;  // the bits in which the entries differ from the first line's
     std::uint32_t low = 0;
@@ -236,21 +237,20 @@ std::size_t first_difference(const std::vector<PartFound>& found) {
     return first_difference(high, low);
 }
 
-// The entries of the lines in sorted order, made and sorted by the team: each member makes the
-// entries of its part of the lines and spreads them over the buckets of the first byte in
-// which they differ, into its own place in each bucket, which keeps the buckets in input
-// order; then each bucket is sorted whole by one member or another, the largest first.
+// The entries of the lines in sorted order, made and sorted by the team: the entries of each
+// part of the lines are made and spread over the buckets of the first byte in which they
+// differ, into the part's own place in each bucket, which keeps the buckets in input order;
+// then each bucket is sorted whole, the largest first.
 SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
     const std::size_t count = lines.count();
     SortArray<Entry> entries(count);
     SortArray<Entry> spare(count);
     const KeyOrder order(lines);
-    std::vector<PartFound> found(team.size());
-    const auto part = [&](std::size_t member) { return team.part(count, member); };
-    team.run([&](std::size_t member) {
+    std::vector<PartFound> found(team.parts());
+    team.run([&](std::size_t part) {
         const Entry first = entry_of(lines, 0);
-        PartFound& mine = found[member];
-        for (auto [line, end] = part(member); line < end; ++line) {
+        PartFound& mine = found[part];
+        for (auto [line, end] = team.part(count, part); line < end; ++line) {
             entries[line] = entry_of(lines, static_cast<std::uint32_t>(line));
             mine.high |= entries[line].high ^ first.high;
             mine.low |= entries[line].low ^ first.low;
@@ -261,9 +261,9 @@ SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
         sort_ties(entries.begin(), entries.end(), order);
         return entries;
     }
-    team.run([&](std::size_t member) {
-        for (auto [line, end] = part(member); line < end; ++line) {
-            ++found[member].counts[entries[line].byte(at)];
+    team.run([&](std::size_t part) {
+        for (auto [line, end] = team.part(count, part); line < end; ++line) {
+            ++found[part].counts[entries[line].byte(at)];
         }
     });
     std::array<std::size_t, 257> bucket_starts{};
@@ -272,9 +272,9 @@ SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
         for (PartFound& part : found) position += std::exchange(part.counts[byte], position);
     }
     bucket_starts[256] = count;
-    team.run([&](std::size_t member) {
-        std::array<std::size_t, 256>& next = found[member].counts;
-        for (auto [line, end] = part(member); line < end; ++line) {
+    team.run([&](std::size_t part) {
+        std::array<std::size_t, 256>& next = found[part].counts;
+        for (auto [line, end] = team.part(count, part); line < end; ++line) {
             spare[next[entries[line].byte(at)]++] = entries[line];
         }
     });
@@ -284,15 +284,14 @@ SortArray<Entry> sorted_entries(WorkTeam& team, const Lines& lines) {
         return bucket_starts[byte + 1] - bucket_starts[byte];
     };
     std::sort(by_size.begin(), by_size.end(), [&](auto a, auto b) { return size(a) > size(b); });
-    std::atomic<std::size_t> taken{0};
-    team.run([&](std::size_t) {
-        for (std::size_t next; (next = taken++) < by_size.size() && size(by_size[next]) > 0;) {
-            const std::size_t start = bucket_starts[by_size[next]];
-            const std::size_t bucket = size(by_size[next]);
-            std::memcpy(&entries[start], &spare[start], bucket * sizeof(Entry));
-            sort_by_prefix(&entries[start], &spare[start], bucket);
-            sort_ties(&entries[start], &entries[start] + bucket, order);
-        }
+    const auto filled =
+        std::find_if(by_size.begin(), by_size.end(), [&](auto byte) { return size(byte) == 0; });
+    team.run(static_cast<std::size_t>(filled - by_size.begin()), [&](std::size_t next) {
+        const std::size_t start = bucket_starts[by_size[next]];
+        const std::size_t bucket = size(by_size[next]);
+        std::memcpy(&entries[start], &spare[start], bucket * sizeof(Entry));
+        sort_by_prefix(&entries[start], &spare[start], bucket);
+        sort_ties(&entries[start], &entries[start] + bucket, order);
     });
     return entries;
 }
@@ -303,24 +302,23 @@ constexpr std::size_t piece_size = std::size_t{1} << 18;
 // A piece of the output: its bytes, and room for more.
 using Piece = SortArray<char>;
 
-// The lines from entries[at] on put into piece in their order, until it holds piece_size bytes
-// or they run out; returns where the next piece starts. The lines lie in another order than
-// they are put in: fetching those a few places ahead (and where they start, further ahead)
-// hides most of the wait for memory.
-std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t at,
-                      Piece& piece) {
+// The lines of entries[first] to before entries[last] put into piece in their order. The
+// lines lie in another order than they are put in: fetching those a few places ahead (and
+// where they start, further ahead) hides most of the wait for memory.
+void put_piece(const Lines& lines, const SortArray<Entry>& entries, std::size_t first,
+               std::size_t last, Piece& piece) {
     constexpr std::size_t fetched_ahead = 16;
-    piece.reserve(piece_size + 2);
+    piece.resize(0);
     char* end = piece.data();
-    for (; at < entries.size() && end < piece.data() + piece_size; ++at) {
+    for (std::size_t at = first; at < last; ++at) {
         if (at + 4 * fetched_ahead < entries.size())
             lines.fetch_start(entries[at + 4 * fetched_ahead].line);
         if (at + fetched_ahead < entries.size()) lines.fetch(entries[at + fetched_ahead].line);
         const std::string_view line = lines.whole(entries[at].line);
         const std::size_t used = static_cast<std::size_t>(end - piece.data());
-        if (line.size() + 2 > piece.capacity() - used) {  // a line longer than a piece
+        if (line.size() + 2 > piece.capacity() - used) {
             piece.resize(used);
-            piece.reserve(used + line.size() + 2);
+            piece.reserve(std::max(2 * piece.capacity(), used + line.size() + 2));
             end = piece.data() + used;
         }
         std::memcpy(end, line.data(), line.size());
@@ -328,65 +326,97 @@ std::size_t put_piece(const Lines& lines, const SortArray<Entry>& entries, std::
         if (!line.ends_with('\n')) end = std::copy_n("\r\n", 2, end);
     }
     piece.resize(static_cast<std::size_t>(end - piece.data()));
-    return at;
 }
 
-// The sorted lines handed to out piece by piece. A second member of the team puts each piece
-// together while out takes the one before, as taking it, a write, costs about as much; without
-// one, the two take turns.
+// The sorted lines handed to out in pieces of as many entries each as make piece_size bytes on
+// average. Whichever members come put the pieces together, a few ahead, while the one that
+// hands them out, at the cost of a write each, hands out each piece in its turn, and puts it
+// itself when no member has taken it. So the output goes on at the pace of the writes, and a
+// member whose core is taken holds up no more than the piece it took.
 void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entries,
               const std::function<void(std::string_view)>& out) {
-    std::array<Piece, 2> pieces;
+    const std::size_t count = entries.size();
+    const std::size_t per_piece = std::max<std::size_t>(
+        1, static_cast<std::size_t>(static_cast<double>(piece_size) * count / lines.bytes()));
+    const std::size_t pieces = (count + per_piece - 1) / per_piece;
+    const auto put = [&](std::size_t number, Piece& piece) {
+        put_piece(lines, entries, number * per_piece, std::min(count, (number + 1) * per_piece),
+                  piece);
+    };
     if (team.size() < 2) {
-        for (std::size_t at = 0; at < entries.size();) {
-            at = put_piece(lines, entries, at, pieces[0]);
-            out(view(pieces[0]));
+        Piece piece;
+        for (std::size_t number = 0; number < pieces; ++number) {
+            put(number, piece);
+            out(view(piece));
         }
         return;
     }
-    for (Piece& piece : pieces) piece.reserve(piece_size + 2);
-    std::counting_semaphore<2> free_pieces(2);
-    std::counting_semaphore<2> put_pieces(0);
+    constexpr std::size_t ahead = 2;  // pieces put and not yet handed out
+    std::array<Piece, ahead> slots;
+    for (Piece& piece : slots) piece.reserve(piece_size + piece_size / 4);
+    std::array<std::atomic<std::size_t>, ahead> put_in{};  // the number + 1 of the piece in each
+    std::atomic<std::size_t> taken{0};                     // pieces taken to be put
+    std::atomic<std::size_t> handed{0};                    // pieces handed out
     std::atomic<bool> stopped{false};
+    std::atomic<bool> put_failed{false};
     std::exception_ptr put_failure;
-    std::exception_ptr take_failure;
-    const auto put_all = [&] {
-        std::size_t at = 0;
-        for (std::size_t n = 0;; ++n) {
-            free_pieces.acquire();
-            if (stopped) return;
-            Piece& piece = pieces[n % 2];
-            try {
-                at = put_piece(lines, entries, at, piece);
-            } catch (...) {
-                put_failure = std::current_exception();
-                piece.resize(0);
+    std::exception_ptr out_failure;
+    // Puts piece `number` when it is the next to be taken; false when it is not.
+    const auto take_and_put = [&](std::size_t number) {
+        if (!taken.compare_exchange_strong(number, number + 1)) return false;
+        std::atomic<std::size_t>& put_flag = put_in[number % ahead];
+        try {
+            put(number, slots[number % ahead]);
+        } catch (...) {
+            if (!put_failed.exchange(true)) put_failure = std::current_exception();
+            stopped = true;
+        }
+        put_flag.store(number + 1, std::memory_order_release);
+        put_flag.notify_all();
+        return true;
+    };
+    const auto put_ahead = [&] {
+        while (!stopped) {
+            const std::size_t handed_out = handed.load(std::memory_order_acquire);
+            const std::size_t next = taken.load();
+            if (next >= pieces) return;
+            if (next >= handed_out + ahead) {
+                handed.wait(handed_out, std::memory_order_acquire);
+            } else {
+                take_and_put(next);
             }
-            put_pieces.release();
-            if (piece.empty()) return;  // the empty piece marks the end
         }
     };
-    const auto take_all = [&] {
-        for (std::size_t n = 0;; ++n) {
-            put_pieces.acquire();
-            const Piece& piece = pieces[n % 2];
-            if (piece.empty()) return;
-            try {
-                out(view(piece));
-            } catch (...) {
-                take_failure = std::current_exception();
-                stopped = true;  // and the piece is given back, for the putter to see it
-                free_pieces.release();
-                return;
+    const auto hand_all = [&] {
+        for (std::size_t number = 0; number < pieces && !stopped; ++number) {
+            std::atomic<std::size_t>& put_flag = put_in[number % ahead];
+            take_and_put(number);
+            for (std::size_t seen;
+                 (seen = put_flag.load(std::memory_order_acquire)) != number + 1;) {
+                put_flag.wait(seen, std::memory_order_acquire);
             }
-            free_pieces.release();
+            if (stopped) break;
+            try {
+                out(view(slots[number % ahead]));
+            } catch (...) {
+                out_failure = std::current_exception();
+                stopped = true;
+            }
+            handed.store(number + 1, std::memory_order_release);
+            handed.notify_all();
         }
+        // Stopped, the members waiting for room are let go.
+        handed.store(pieces, std::memory_order_release);
+        handed.notify_all();
     };
-    team.run([&](std::size_t member) {
-        if (member == 0) take_all();
-        if (member == 1) put_all();
+    team.run(team.size(), [&](std::size_t part) {
+        if (part == 0) {
+            hand_all();
+        } else {
+            put_ahead();
+        }
     });
-    if (take_failure) std::rethrow_exception(take_failure);
+    if (out_failure) std::rethrow_exception(out_failure);
     if (put_failure) std::rethrow_exception(put_failure);
 }
 
@@ -416,10 +446,10 @@ std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t 
 }
 
 // When the text is whole, every line is found, and all of them are sortable when they fit in
-// memory together; else it is done in order, which finds where they stop fitting. The members
-// count the lines of their parts first, so that all of them go straight into starts, which
-// only the caller takes memory for: memory a member took would be given back through that
-// member's own heap, at the cost of interrupting every core the team runs on.
+// memory together; else it is done in order, which finds where they stop fitting. The lines of
+// each part are counted first, so that all of them go straight into starts, which only the
+// caller takes memory for: memory a member took would be given back through that member's own
+// heap, at the cost of interrupting every core the team runs on.
 std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
                                 std::size_t memory, LineStarts& starts) {
     if (team.size() < 2 || !at_end) return find_sortable_lines(text, at_end, memory, starts);
@@ -427,20 +457,20 @@ std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_e
         const std::size_t lf = text.find('\n', at);
         return lf == std::string_view::npos ? text.size() : lf + 1;
     };
-    // Calls found(at) for each line that starts in the member's part: the first one follows
+    // Calls found(at) for each line that starts in the part: the first one follows
     // the first line end before or in it.
-    const auto each_line_of = [&](std::size_t member, auto&& found) {
-        const auto [begin, end] = team.part(text.size(), member);
+    const auto each_line_of = [&](std::size_t part, auto&& found) {
+        const auto [begin, end] = team.part(text.size(), part);
         for (std::size_t at = begin == 0 ? 0 : after_line_end(begin - 1); at < end;
              at = after_line_end(at)) {
             found(at);
         }
     };
-    std::vector<std::size_t> first_of(team.size() + 1, 0);
-    team.run([&](std::size_t member) {
+    std::vector<std::size_t> first_of(team.parts() + 1, 0);
+    team.run([&](std::size_t part) {
         std::size_t lines = 0;
-        each_line_of(member, [&lines](std::size_t) { ++lines; });
-        first_of[member + 1] = lines;
+        each_line_of(part, [&lines](std::size_t) { ++lines; });
+        first_of[part + 1] = lines;
     });
     std::partial_sum(first_of.begin(), first_of.end(), first_of.begin());
     const std::size_t count = first_of.back();
@@ -448,9 +478,9 @@ std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_e
         return find_sortable_lines(text, at_end, memory, starts);
     }
     starts.resize(count + 1);
-    team.run([&](std::size_t member) {
-        std::uint32_t* next = starts.data() + first_of[member];
-        each_line_of(member, [&next](std::size_t at) { *next++ = static_cast<std::uint32_t>(at); });
+    team.run([&](std::size_t part) {
+        std::uint32_t* next = starts.data() + first_of[part];
+        each_line_of(part, [&next](std::size_t at) { *next++ = static_cast<std::uint32_t>(at); });
     });
     starts[count] = static_cast<std::uint32_t>(text.size());
     return text.size();
@@ -458,7 +488,8 @@ std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_e
 
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out) {
-    WorkTeam team(sort_team_size(text.size()));
+    KeptTeam kept(sort_team_size(text.size()));
+    WorkTeam& team = *kept;
     LineStarts starts;
     find_sortable_lines(text, true, std::numeric_limits<std::size_t>::max(), starts);
     sort_lines(team, text, starts, column, out);

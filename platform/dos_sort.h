@@ -34,7 +34,7 @@ constexpr std::size_t sort_team_size(std::size_t bytes) {
 // take. A last line without a line end is whole only at_end, when no more of it can follow.
 std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t memory,
                                 LineStarts& starts);
-// The same by the team: each member finds the lines that start in its part of the text.
+// The same by the team, part by part of the text.
 std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
                                 std::size_t memory, LineStarts& starts);
 

@@ -198,20 +198,20 @@ void take_up(WorkTeam& team, SortText& text) {
     constexpr std::size_t page = 4096;
     char* const memory = text.data();
     const std::size_t bytes = text.capacity();
-    team.run([&](std::size_t member) {
-        const auto [begin, end] = team.part(bytes, member);
+    team.run([&](std::size_t part) {
+        const auto [begin, end] = team.part(bytes, part);
         for (std::size_t at = begin; at < end; at += page) memory[at] = 0;
     });
 }
 
-// The whole input read by the team, each member its part at once, where the input can be read
-// so: each member takes up its part of the text's fresh memory on the way, as take_up() would.
+// The whole input read by the team, part by part at once, where the input can be read so: each
+// part's read takes up its part of the text's fresh memory on the way, as take_up() would.
 // False, the text left empty, where a part could not be read.
 bool read_in_parts(WorkTeam& team, File& input, std::size_t size, SortText& text) {
     text.resize(size);
     std::atomic<bool> failed{false};
-    team.run([&](std::size_t member) {
-        const auto [begin, end] = team.part(size, member);
+    team.run([&](std::size_t part) {
+        const auto [begin, end] = team.part(size, part);
         const long asked = static_cast<long>(end - begin);
         if (input.read_at(text.data() + begin, end - begin, static_cast<long>(begin)) != asked) {
             failed = true;
@@ -232,7 +232,8 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     if (size < 0 || input.seek(0, Whence::start) != 0) return SortResult::unreadable;
     SortText text;
     text.reserve(std::min(memory, static_cast<std::size_t>(size) + 1));
-    WorkTeam team(sort_team_size(text.capacity()));
+    KeptTeam kept(sort_team_size(text.capacity()));
+    WorkTeam& team = *kept;
     // Read in parts, the input is then read on from its end, which finds that it ends there.
     const bool whole = team.size() > 1 && static_cast<std::size_t>(size) < memory &&
                        read_in_parts(team, input, static_cast<std::size_t>(size), text);

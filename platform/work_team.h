@@ -4,15 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace varn {
 
-// A few threads kept for the shares of one piece of work after another. Between pieces they
-// wait awake for a while before they sleep, as waking a sleeping thread costs more than many
-// a share.
+// A few threads kept for the parts of one piece of work after another. A part is taken by
+// whichever member comes for it first, the caller among them: on a shared machine a member's
+// core can come late or be taken away, and the others then do its parts. Between pieces the
+// members wait awake for a while before they sleep, as waking a sleeping thread costs more than
+// many a part.
 class WorkTeam {
   public:
     // Up to `wanted` members, the caller among them, but no more than the processor runs at
@@ -24,23 +28,56 @@ class WorkTeam {
 
     std::size_t size() const { return members_.size() + 1; }
 
-    // The member's part of `count` things shared out evenly: from the first to before the
+    // How many parts a piece of work is cut into: a few for each member, so that those that
+    // come share out the parts of one that does not.
+    std::size_t parts() const { return parts_per_member * size(); }
+
+    // Part `part` of `count` things cut evenly into parts(): from the first to before the
     // second.
-    std::pair<std::size_t, std::size_t> part(std::size_t count, std::size_t member) const {
-        return {count * member / size(), count * (member + 1) / size()};
+    std::pair<std::size_t, std::size_t> part(std::size_t count, std::size_t part) const {
+        return {count * part / parts(), count * (part + 1) / parts()};
     }
 
-    // Runs share(0) to share(size() - 1) at the same time, share 0 on the caller, and returns
-    // when all are done. The shares must not throw.
-    void run(const std::function<void(std::size_t)>& share);
+    // Runs share(0) to share(parts - 1), each once and in that order of taking, on the caller
+    // and the members that come, and returns when all are done. A member that comes when the
+    // parts are taken does none. The shares must not throw; at most largest_run parts.
+    void run(std::size_t parts, const std::function<void(std::size_t)>& share);
+    void run(const std::function<void(std::size_t)>& share) { run(parts(), share); }
+
+    static constexpr std::size_t parts_per_member = 4;
+    static constexpr std::size_t largest_run = 0xffff;
 
   private:
-    void serve(std::size_t member);
+    void serve();
+    // Takes and runs parts of the piece that `claim` tells of while any are left; returns the
+    // claim last seen, which has none left.
+    std::uint64_t take_parts(std::uint64_t claim);
 
     const std::function<void(std::size_t)>* share_ = nullptr;
-    std::atomic<std::uint64_t> piece_{0};  // how many pieces were given out; ~0 ends the team
-    std::atomic<std::size_t> done_{0};     // members done with the piece
-    std::vector<std::jthread> members_;    // last, so that they end before what they use
+    // The piece (its number from bit 32 on), the next part to take (bits 16 to 31) and how many
+    // it has (bits 0 to 15); ~0 ends the team.
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<std::size_t> done_{0};   // parts of the piece done
+    std::vector<std::jthread> members_;  // last, so that they end before what they use
+};
+
+// The team for a piece of work that wants `wanted` members: the one the process keeps, when two
+// or more are wanted and no other work has it, else a team of one, which runs every part on the
+// caller. Starting a team's threads anew for each piece costs a fraction of a millisecond, and
+// ending them waits for each one's core, which on a shared machine can come late.
+class KeptTeam {
+  public:
+    explicit KeptTeam(std::size_t wanted);
+    KeptTeam(const KeptTeam&) = delete;
+    KeptTeam& operator=(const KeptTeam&) = delete;
+
+    WorkTeam& operator*() { return *team_; }
+    WorkTeam* operator->() { return team_; }
+
+  private:
+    std::unique_lock<std::mutex> use_;  // of the kept team, while it is this one's
+    std::optional<WorkTeam> own_;
+    WorkTeam* team_ = nullptr;
 };
 
 }  // namespace varn
