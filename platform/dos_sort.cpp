@@ -381,7 +381,7 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
             const std::size_t next = taken.load();
             if (next >= pieces) return;
             if (next >= handed_out + ahead) {
-                handed.wait(handed_out, std::memory_order_acquire);
+                wait_for_change(handed, handed_out);
             } else {
                 take_and_put(next);
             }
@@ -391,9 +391,8 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
         for (std::size_t number = 0; number < pieces && !stopped; ++number) {
             std::atomic<std::size_t>& put_flag = put_in[number % ahead];
             take_and_put(number);
-            for (std::size_t seen;
-                 (seen = put_flag.load(std::memory_order_acquire)) != number + 1;) {
-                put_flag.wait(seen, std::memory_order_acquire);
+            for (std::size_t seen = put_flag.load(std::memory_order_acquire); seen != number + 1;) {
+                seen = wait_for_change(put_flag, seen);
             }
             if (stopped) break;
             try {

@@ -1,19 +1,15 @@
 #include "platform/work_team.h"
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
 
 namespace varn {
 namespace {
 
-// Beyond this many, waking the threads and the memory they share cost more than they gain.
-// Each piece of work waits for its slowest member: on a shared machine, whose cores the team
-// does not have to itself, eight were slower than four more often than not, and hardly faster
-// when the cores were free.
+// Beyond this many, waking the threads and the memory they share cost more than they gain: on
+// a shared machine, whose cores the team does not have to itself, eight were slower than four
+// more often than not, and hardly faster when the cores were free.
 constexpr std::size_t most_members = 4;
-// How long a member waits awake for the next piece before it sleeps.
-constexpr auto awake = std::chrono::milliseconds(2);
 constexpr std::uint64_t ending = ~std::uint64_t{0};
 // The pieces are numbered in 31 bits, so that no claim is ever `ending`.
 constexpr std::uint64_t last_piece = 0x7fffffff;
@@ -21,20 +17,6 @@ constexpr std::uint64_t last_piece = 0x7fffffff;
 std::size_t team_size(std::size_t wanted) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::max<std::size_t>(1, std::min({wanted, cores, most_members}));
-}
-
-// Waits until value is no longer `old`: awake for a while, then asleep.
-template <typename T>
-T wait_for_change(const std::atomic<T>& value, T old) {
-    const auto until = std::chrono::steady_clock::now() + awake;
-    for (int tries = 0;; ++tries) {
-        const T now = value.load(std::memory_order_acquire);
-        if (now != old) return now;
-        if (tries % 64 == 0 && std::chrono::steady_clock::now() > until) break;
-        std::this_thread::yield();
-    }
-    value.wait(old, std::memory_order_acquire);
-    return value.load(std::memory_order_acquire);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Work shared out over the processor's cores.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,23 @@
 #include <vector>
 
 namespace varn {
+
+// Waits until value is no longer `old`, and returns it: awake for a while, then asleep, as
+// waking a sleeping thread costs more than many a short wait, and on a shared machine its core
+// may be slow to come back.
+template <typename T>
+T wait_for_change(const std::atomic<T>& value, T old) {
+    constexpr auto awake = std::chrono::milliseconds(2);
+    const auto until = std::chrono::steady_clock::now() + awake;
+    for (int tries = 0;; ++tries) {
+        const T now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+        if (tries % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        std::this_thread::yield();
+    }
+    value.wait(old, std::memory_order_acquire);
+    return value.load(std::memory_order_acquire);
+}
 
 // A few threads kept for the parts of one piece of work after another. A part is taken by
 // whichever member comes for it first, the caller among them: on a shared machine a member's
