@@ -13,6 +13,17 @@
 
 namespace varn {
 
+// A pause in a wait that spins. On x86 it is the instruction made for it, which also tells a
+// virtual machine's host that the core spins, so that it can run a core of the same machine
+// that it has taken away, perhaps the one being waited for.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // Waits until value is no longer `old`, and returns it: awake for a while, then asleep, as
 // waking a sleeping thread costs more than many a short wait, and on a shared machine its core
 // may be slow to come back.
@@ -24,7 +35,7 @@ T wait_for_change(const std::atomic<T>& value, T old) {
         const T now = value.load(std::memory_order_acquire);
         if (now != old) return now;
         if (tries % 64 == 0 && std::chrono::steady_clock::now() > until) break;
-        std::this_thread::yield();
+        spin_pause();
     }
     value.wait(old, std::memory_order_acquire);
     return value.load(std::memory_order_acquire);
