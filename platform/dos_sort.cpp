@@ -343,8 +343,11 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
         put_piece(lines, entries, number * per_piece, std::min(count, (number + 1) * per_piece),
                   piece);
     };
+    // Room for a piece of lines a little longer than the average.
+    constexpr std::size_t piece_room = piece_size + piece_size / 4;
     if (team.size() < 2) {
         Piece piece;
+        piece.reserve(piece_room);
         for (std::size_t number = 0; number < pieces; ++number) {
             put(number, piece);
             out(view(piece));
@@ -353,7 +356,7 @@ void hand_out(WorkTeam& team, const Lines& lines, const SortArray<Entry>& entrie
     }
     constexpr std::size_t ahead = 2;  // pieces put and not yet handed out
     std::array<Piece, ahead> slots;
-    for (Piece& piece : slots) piece.reserve(piece_size + piece_size / 4);
+    for (Piece& piece : slots) piece.reserve(piece_room);
     std::array<std::atomic<std::size_t>, ahead> put_in{};  // the number + 1 of the piece in each
     std::atomic<std::size_t> taken{0};                     // pieces taken to be put
     std::atomic<std::size_t> handed{0};                    // pieces handed out
