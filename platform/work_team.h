@@ -101,7 +101,6 @@ class KeptTeam {
     KeptTeam& operator=(const KeptTeam&) = delete;
 
     WorkTeam& operator*() { return *team_; }
-    WorkTeam* operator->() { return team_; }
 
   private:
     std::unique_lock<std::mutex> use_;  // of the kept team, while it is this one's
