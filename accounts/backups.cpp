@@ -1,10 +1,9 @@
 #include "accounts/backups.h"
 
-#include "accounts/ledger_files.h"
-#include "reports/accounting_report.h"
-#include "shell/app.h"
-#include "shell/failure.h"
-#include "shell/main_screen.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "program/main_screen.h"
+#include "records/ledger_files.h"
 
 namespace varn {
 namespace {
@@ -41,11 +40,11 @@ std::string year_end_marker_name(std::string_view data_path, std::string_view ye
     return std::string(data_path) + std::string(year) + "month.end";
 }
 
-MenuOutcome month_end_backup(App& app) {
+bool month_end_backup(App& app) {
     const int month = app.dates.month_index + 1;
     if (month < 1 || month > 12) {
         report_failure(app.popups, messages::e1003);
-        return MenuOutcome::stay;
+        return false;
     }
     const std::string_view question =
         month % 2 == 1
@@ -57,7 +56,7 @@ MenuOutcome month_end_backup(App& app) {
             "MONTH/YEAR END menu)\n                Press any key to continue.",
             advice_placement);
         draw_main_screen(app.screen);
-        return MenuOutcome::stay;
+        return false;
     }
     app.popups.notice_until_key(
         "The backup of ALL CUSTOMER DATA files must be performed.\nThis must be done so that if a "
@@ -72,15 +71,15 @@ MenuOutcome month_end_backup(App& app) {
         if (!app.popups.ask_yes_no("Did the restore run successfully?")) {
             report_failure(app.popups, messages::e1020);
             draw_main_screen(app.screen);
-            return MenuOutcome::stay;
+            return false;
         }
     }
-    if (app.december == 1) year_end_backup(app);
+    const bool year_ended = app.december == 1 && year_end_backup(app);
     draw_main_screen(app.screen);
-    return MenuOutcome::stay;
+    return year_ended;
 }
 
-MenuOutcome year_end_backup(App& app) {
+bool year_end_backup(App& app) {
     app.popups.notice_until_key(
         "The backup of the History Account files must be performed. This must be done so that if "
         "a hardware failure occurs you may restore the files and recover the data.\n You will "
@@ -92,7 +91,7 @@ MenuOutcome year_end_backup(App& app) {
             "When you have the Year end diskettes ready,  run the program called "
             "Year End Backup (See MONTH/YEAR END Menu).\n To continue.",
             advice_placement);
-        return MenuOutcome::stay;
+        return false;
     }
     const std::string& data_path = app.configuration.data_path;
     show_and_run(app, "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) + " " +
@@ -101,7 +100,7 @@ MenuOutcome year_end_backup(App& app) {
         show_and_run(app, "restore " + drive_of(app) + " " + all_history_files(data_path) + " ");
         if (!app.popups.ask_yes_no("Did restore run successfully?")) {
             show_e1004(app.popups);
-            return MenuOutcome::stay;
+            return false;
         }
     }
     if (app.december == 1) write_year_end_marker(app);
@@ -109,8 +108,7 @@ MenuOutcome year_end_backup(App& app) {
     app.popups.message_box("After placing the " + app.dates.four_digit_year +
                                " diskettes into a safe place for TAX purposes\n",
                            advice_placement);
-    print_accounting_report(app);
-    return MenuOutcome::stay;
+    return true;
 }
 
 }  // namespace varn

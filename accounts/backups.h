@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "screen/menu.h"
-
 namespace varn {
 
 struct App;
@@ -15,7 +13,9 @@ struct App;
 // data path + two-digit year + "month.end" (C:\$$DATA\93month.end).
 std::string year_end_marker_name(std::string_view data_path, std::string_view year);
 
-MenuOutcome month_end_backup(App& app);
-MenuOutcome year_end_backup(App& app);
+// Each is true when it took the year-end backup to its end, after which the accounting
+// report for the tax year is printed; the menu action that ran it prints it.
+bool month_end_backup(App& app);
+bool year_end_backup(App& app);
 
 }  // namespace varn

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/account_entry.h"
 #include "common/page_driver.h"
 #include "common/page_head.h"
-#include "customers/customer_record.h"
 #include "platform/printer.h"
+#include "records/account_entry.h"
+#include "records/customer_record.h"
 
 namespace varn {
 

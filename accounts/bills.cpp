@@ -6,14 +6,15 @@
 
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
-#include "accounts/invoice_number.h"
-#include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
 #include "common/text.h"
-#include "customers/customer_file.h"
+#include "customers/customer_access.h"
 #include "customers/customer_selection.h"
-#include "shell/app.h"
-#include "shell/main_screen.h"
+#include "program/app.h"
+#include "program/main_screen.h"
+#include "records/customer_file.h"
+#include "records/invoice_number.h"
+#include "records/ledger_files.h"
 
 namespace varn {
 namespace {

@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "accounts/ledger_form.h"
-#include "customers/customer_file.h"
+#include "customers/customer_access.h"
 #include "customers/customer_selection.h"
-#include "shell/app.h"
+#include "program/app.h"
+#include "records/customer_file.h"
 
 namespace varn {
 namespace {

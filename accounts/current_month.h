@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/ledger_files.h"
 #include "platform/file_services.h"
+#include "records/ledger_files.h"
 #include "screen/menu.h"
 
 namespace varn {

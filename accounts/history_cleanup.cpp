@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "accounts/ledger_files.h"
+#include "program/app.h"
+#include "program/main_screen.h"
+#include "records/ledger_files.h"
 #include "screen/form.h"
-#include "shell/app.h"
-#include "shell/main_screen.h"
 
 namespace varn {
 

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
-#include "customers/customer_file.h"
+#include "customers/customer_access.h"
 #include "customers/customer_selection.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "records/customer_file.h"
+#include "records/ledger_files.h"
 #include "screen/form.h"
-#include "shell/app.h"
-#include "shell/failure.h"
 
 namespace varn {
 

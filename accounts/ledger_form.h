@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/ledger_files.h"
-#include "customers/customer_record.h"
+#include "records/customer_record.h"
+#include "records/ledger_files.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
 

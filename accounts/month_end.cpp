@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "accounts/backups.h"
-#include "accounts/month_end_close.h"
-#include "shell/app.h"
+#include "program/app.h"
+#include "records/month_end_close.h"
 
 namespace varn {
 namespace {
@@ -74,7 +74,7 @@ void tell_summary(App& app, const CloseSummary& summary) {
 
 }  // namespace
 
-MenuOutcome month_end_update(App& app) {
+bool month_end_update(App& app) {
     MonthEndClose close(app.files, app.commands, app.configuration.data_path,
                         {.year = app.dates.two_digit_year,
                          .next_year = app.dates.next_two_digit_year,
@@ -88,7 +88,7 @@ MenuOutcome month_end_update(App& app) {
     }
     if (!summary.settled) {
         app.popups.message_box(not_settled, message_placement);
-        return MenuOutcome::stay;
+        return false;
     }
     tell_summary(app, summary);
     return month_end_backup(app);

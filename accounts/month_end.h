@@ -3,13 +3,12 @@
 // history (month_end_close.h), each customer named on the screen as it goes, then the month-end
 // backup. Customers whose month could not be closed are named afterwards.
 
-#include "screen/menu.h"
-
 namespace varn {
 
 struct App;
 
-MenuOutcome month_end_update(App& app);
+// True when it went on through the year-end backup to its end, as month_end_backup tells.
+bool month_end_update(App& app);
 
 // At start-up: a month end that was cut off is settled before any action can touch a ledger,
 // and the operator is told to run it again. Nothing when none was cut off.

@@ -17,18 +17,18 @@
 #include <string_view>
 #include <vector>
 
-#include "accounts/account_entry.h"
-#include "customers/customer_record.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "program/app.h"
+#include "program/configuration.h"
+#include "records/account_entry.h"
+#include "records/customer_record.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/app.h"
-#include "shell/configuration.h"
 
 namespace varn::bench {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_entry.h"
 #include "accounts/bills.h"
-#include "accounts/invoice_number.h"
-#include "accounts/ledger_files.h"
 #include "bench/bench_app.h"
-#include "customers/customer_record.h"
 #include "platform/printer.h"
-#include "shell/app.h"
-#include "shell/configuration.h"
+#include "program/app.h"
+#include "program/configuration.h"
+#include "records/account_entry.h"
+#include "records/customer_record.h"
+#include "records/invoice_number.h"
+#include "records/ledger_files.h"
 #include "shell/customizer.h"
 
 namespace {

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "bench/bench_app.h"
-#include "customers/customer_file.h"
-#include "customers/customer_index.h"
-#include "customers/customer_record.h"
+#include "customers/customer_access.h"
+#include "customers/index_build.h"
+#include "customers/index_update.h"
+#include "records/customer_file.h"
+#include "records/customer_index.h"
+#include "records/customer_record.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "accounts/ledger_files.h"
 #include "bench/bench_app.h"
-#include "customers/customer_file.h"
-#include "customers/customer_record.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "records/customer_file.h"
+#include "records/customer_record.h"
+#include "records/ledger_files.h"
 #include "reports/accounting_report.h"
 #include "reports/income_report.h"
 #include "reports/report_sources.h"

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "accounts/current_month.h"
-#include "accounts/ledger_files.h"
 #include "accounts/ledger_form.h"
 #include "bench/bench_app.h"
-#include "customers/customer_file.h"
-#include "customers/customer_record.h"
+#include "customers/customer_access.h"
 #include "platform/file_services.h"
+#include "records/customer_file.h"
+#include "records/customer_record.h"
+#include "records/ledger_files.h"
 #include "screen/keys.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include <string>
 #include <string_view>
 
-#include "accounts/account_entry.h"
-#include "accounts/ledger_files.h"
-#include "accounts/month_end_close.h"
 #include "bench/bench_app.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "records/account_entry.h"
+#include "records/ledger_files.h"
+#include "records/month_end_close.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"

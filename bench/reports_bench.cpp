@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_entry.h"
-#include "accounts/ledger_files.h"
 #include "bench/bench_app.h"
-#include "customers/customer_index.h"
-#include "customers/customer_record.h"
+#include "customers/index_build.h"
+#include "records/account_entry.h"
+#include "records/customer_index.h"
+#include "records/customer_record.h"
+#include "records/ledger_files.h"
 #include "reports/customer_report.h"
 #include "reports/labels.h"
 #include "reports/maintainer_report.h"

@@ -15,10 +15,10 @@
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
+#include "program/app.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/startup.h"
 

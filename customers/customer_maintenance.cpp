@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "customers/customer_file.h"
-#include "customers/customer_index.h"
+#include "customers/customer_access.h"
 #include "customers/customer_selection.h"
+#include "customers/index_update.h"
+#include "program/app.h"
+#include "records/customer_file.h"
+#include "records/customer_index.h"
 #include "screen/form.h"
-#include "shell/app.h"
 
 namespace varn {
 namespace {

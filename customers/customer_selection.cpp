@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "customers/customer_file.h"
-#include "customers/customer_index.h"
+#include "customers/customer_access.h"
+#include "program/app.h"
+#include "records/customer_file.h"
+#include "records/customer_index.h"
 #include "screen/form.h"
-#include "shell/app.h"
 
 namespace varn {
 namespace {

@@ -2,7 +2,7 @@
 // is stable through its encoding.
 #include <cstdlib>
 
-#include "shell/configuration.h"
+#include "program/configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const varn::ConfigurationBytes once =

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "customers/customer_record.h"
+#include "records/customer_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     varn::CustomerImage image{};

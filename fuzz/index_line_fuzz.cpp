@@ -2,7 +2,7 @@
 // letter of the first byte.
 #include <cstdlib>
 
-#include "customers/index_line.h"
+#include "records/index_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -1,14 +1,15 @@
 #include "reports/accounting_report.h"
 
-#include "accounts/ledger_files.h"
 #include "common/money.h"
 #include "common/page_driver.h"
 #include "common/printer_codes.h"
 #include "common/text.h"
+#include "customers/customer_access.h"
 #include "customers/customer_selection.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "records/ledger_files.h"
 #include "screen/form.h"
-#include "shell/app.h"
-#include "shell/failure.h"
 
 namespace varn {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "customers/customer_file.h"
 #include "platform/printer.h"
+#include "records/customer_file.h"
 #include "reports/report_sources.h"
 #include "screen/menu.h"
 

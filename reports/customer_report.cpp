@@ -10,10 +10,10 @@
 #include "common/page_driver.h"
 #include "common/printer_codes.h"
 #include "common/text.h"
-#include "customers/index_line.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "records/index_line.h"
 #include "reports/customer_choice.h"
-#include "shell/app.h"
-#include "shell/failure.h"
 
 namespace varn {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/page_head.h"
-#include "customers/customer_index.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "records/customer_index.h"
 #include "screen/menu.h"
 
 namespace varn {

@@ -1,12 +1,13 @@
 #include "reports/income_report.h"
 
 #include "accounts/history_view.h"
-#include "accounts/ledger_files.h"
 #include "common/money.h"
 #include "common/page_driver.h"
 #include "common/printer_codes.h"
-#include "shell/app.h"
-#include "shell/failure.h"
+#include "customers/customer_access.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "records/ledger_files.h"
 
 namespace varn {
 namespace {

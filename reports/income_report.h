@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "accounts/account_entry.h"
-#include "customers/customer_file.h"
 #include "platform/printer.h"
+#include "records/account_entry.h"
+#include "records/customer_file.h"
 #include "reports/report_sources.h"
 #include "screen/menu.h"
 

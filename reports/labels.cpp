@@ -8,8 +8,10 @@
 
 #include "common/printer_codes.h"
 #include "common/text.h"
-#include "customers/customer_file.h"
-#include "shell/app.h"
+#include "customers/customer_access.h"
+#include "customers/index_build.h"
+#include "program/app.h"
+#include "records/customer_file.h"
 
 namespace varn {
 namespace {

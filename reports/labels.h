@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/page_driver.h"
-#include "customers/customer_index.h"
-#include "customers/customer_record.h"
+#include "records/customer_index.h"
+#include "records/customer_record.h"
 #include "reports/customer_choice.h"
 #include "screen/menu.h"
 

@@ -3,14 +3,15 @@
 #include <array>
 #include <memory>
 
-#include "accounts/account_entry.h"
-#include "accounts/ledger_files.h"
 #include "common/money.h"
 #include "common/page_driver.h"
 #include "common/printer_codes.h"
 #include "common/text.h"
-#include "customers/customer_file.h"
-#include "shell/app.h"
+#include "customers/customer_access.h"
+#include "program/app.h"
+#include "records/account_entry.h"
+#include "records/customer_file.h"
+#include "records/ledger_files.h"
 
 namespace varn {
 namespace {

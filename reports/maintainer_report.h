@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "common/page_head.h"
-#include "customers/customer_record.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "records/customer_record.h"
 #include "screen/menu.h"
 
 namespace varn {

@@ -1,7 +1,7 @@
 #include "reports/report_sources.h"
 
 #include "common/printer_codes.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace varn {
 namespace {

@@ -1,9 +1,10 @@
 #include "shell/customizer.h"
 
+#include <cctype>
 #include <string_view>
 
+#include "program/app.h"
 #include "screen/form.h"
-#include "shell/app.h"
 
 namespace varn {
 
@@ -91,6 +92,21 @@ ConfigurationRecord run_business_form(App& app, WorkingCopy& working) {
     }
 }
 
+// Only the first character counts, in either case.
+bool is_a_or_b(const std::string& setting) {
+    if (setting.empty()) return false;
+    const int letter = std::toupper(static_cast<unsigned char>(setting[0]));
+    return letter == 'A' || letter == 'B';
+}
+
+void settle_setting(App& app, const std::string ConfigurationRecord::*setting,
+                    std::string_view complaint) {
+    while (!is_a_or_b(app.configuration.*setting)) {
+        app.popups.notice_until_key(complaint, {});
+        edit_configuration(app);
+    }
+}
+
 }  // namespace
 
 ConfigurationRecord sample_configuration() {
@@ -137,6 +153,18 @@ void edit_configuration(App& app) {
     if (replace_file(app.files, std::string(configuration_file_name), image) != 0) {
         app.popups.notice_until_key(not_saved, wide_notice);
     }
+}
+
+int check_configuration(App& app) {
+    // Settling the drive runs the customizer, which may spoil before_after again.
+    while (!is_a_or_b(app.configuration.before_after) ||
+           !is_a_or_b(app.configuration.diskette_drive)) {
+        settle_setting(app, &ConfigurationRecord::before_after,
+                       "Before or After requires A or B. Please update.");
+        settle_setting(app, &ConfigurationRecord::diskette_drive,
+                       "Diskette drive must have value of A or B. Please update.");
+    }
+    return 0;
 }
 
 MenuOutcome customize_system(App& app) {

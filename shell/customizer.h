@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "program/configuration.h"
 #include "screen/menu.h"
-#include "shell/configuration.h"
 
 namespace varn {
 
@@ -24,6 +24,10 @@ std::optional<std::string> closed_path(const std::string& typed);
 // settings stored in app.configuration and $CMIZER.DAT rewritten. A file that cannot be
 // written is reported; the settings stay in use.
 void edit_configuration(App& app);
+
+// Runs the customizer until before_after and diskette_drive each start with A or B (either
+// case), showing the notice of the failed setting before each run. Returns 0.
+int check_configuration(App& app);
 
 // The menu action: one customizing, check_configuration, then the derived texts rebuilt.
 // Stays in its menu.

@@ -13,9 +13,9 @@
 #include "platform/program_runner.h"
 #include "platform/shipped_files.h"
 #include "platform/terminal.h"
+#include "program/app.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/app.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 

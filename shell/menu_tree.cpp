@@ -8,14 +8,15 @@
 #include "accounts/history_cleanup.h"
 #include "accounts/history_view.h"
 #include "accounts/month_end.h"
-#include "customers/customer_index.h"
 #include "customers/customer_maintenance.h"
+#include "customers/index_build.h"
+#include "program/app.h"
+#include "program/main_screen.h"
 #include "reports/accounting_report.h"
 #include "reports/customer_report.h"
 #include "reports/income_report.h"
 #include "reports/labels.h"
 #include "reports/maintainer_report.h"
-#include "shell/app.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
 
@@ -41,6 +42,15 @@ MenuItem quit(std::size_t width, std::string description) {
 
 MenuItem end_of_list(std::string title, int help_number) {
     return {"", std::move(title), {}, {}, help_number};
+}
+
+// A year-end backup taken to its end is followed by the accounting report for the tax year.
+MenuOutcome after_backup(App& app, bool year_ended) {
+    if (year_ended) {
+        print_accounting_report(app);
+        draw_main_screen(app.screen);
+    }
+    return MenuOutcome::stay;
 }
 
 }  // namespace
@@ -86,11 +96,11 @@ MenuList build_menu_tree(App& app) {
     };
     MenuList month_end = {
         entry("End of month update", narrow, "Normal Month end Updating",
-              [&app] { return month_end_update(app); }),
+              [&app] { return after_backup(app, month_end_update(app)); }),
         entry("Month End Backup", narrow, "Retry of failed month end backup",
-              [&app] { return month_end_backup(app); }),
+              [&app] { return after_backup(app, month_end_backup(app)); }),
         entry("Year End Backup", narrow, "Retry of failed year end backup",
-              [&app] { return year_end_backup(app); }),
+              [&app] { return after_backup(app, year_end_backup(app)); }),
         entry("Print history accounts", narrow, "Will print history accounts",
               [&app] { return print_accounting_report(app); }),
         quit(narrow, "Leave the Month/Year end menu"),

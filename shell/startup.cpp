@@ -4,13 +4,14 @@
 
 #include "accounts/backups.h"
 #include "accounts/month_end.h"
-#include "customers/customer_file.h"
+#include "customers/customer_access.h"
 #include "platform/shipped_files.h"
+#include "program/app.h"
+#include "program/failure.h"
+#include "program/main_screen.h"
+#include "records/customer_file.h"
 #include "screen/menu.h"
-#include "shell/app.h"
 #include "shell/customizer.h"
-#include "shell/failure.h"
-#include "shell/main_screen.h"
 #include "shell/menu_tree.h"
 
 namespace varn {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/app.h"
-#include "shell/main_screen.h"
+#include "program/app.h"
+#include "program/main_screen.h"
 
 namespace varn {
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/faulty_file_services.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "program/app.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/app.h"
 #include "tests/temp_folder.h"
 #include "tests/watched_keys.h"
 

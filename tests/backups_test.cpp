@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "program/app.h"
 #include "screen/keys.h"
-#include "shell/app.h"
 #include "tests/app_fixture.h"
 
 namespace varn {
@@ -93,8 +93,8 @@ TEST(MonthEndBackup, DecemberGoesOnToTheYearEndWhichLeavesTheOnlyMarker) {
     write_host_file(t.data() + "/OLD.END", "");
     month_end_all_well(t.keys);
     year_end_all_well(t.keys);
-    t.keys.press({key::esc, key::esc});  // the tax box, and No to the accounting report
-    month_end_backup(t.app);
+    t.keys.press(key::esc);  // the tax box
+    EXPECT_TRUE(month_end_backup(t.app));
 
     EXPECT_EQ(t.commands.lines(), (std::vector<std::string>{
                                       "BACKUP C:\\DATA\\*.* A:",
@@ -107,36 +107,26 @@ TEST(MonthEndBackup, DecemberGoesOnToTheYearEndWhichLeavesTheOnlyMarker) {
     EXPECT_FALSE(std::filesystem::exists(t.data() + "/92month.end"));
     EXPECT_FALSE(std::filesystem::exists(t.data() + "/OLD.END"));
     EXPECT_TRUE(t.saw("After placing the 1993 diskettes into a safe place for TAX"));
-    EXPECT_TRUE(t.saw("Should I print the HISTORY accounting"));
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
-TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryAndOffersTheReportWithoutAMarker) {
+TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryWithoutAMarker) {
     BackupApp t({1993, 7, 15});
     year_end_all_well(t.keys);
-    t.keys.press({key::esc, key::esc});  // the tax box, and No to the accounting report
-    year_end_backup(t.app);
+    t.keys.press(key::esc);  // the tax box
+    EXPECT_TRUE(year_end_backup(t.app));
     EXPECT_EQ(t.commands.lines(), (std::vector<std::string>{"BACKUP C:\\DATA\\93??????.HIS A: ",
                                                             "restore A: C:\\DATA\\*.HIS "}));
     EXPECT_FALSE(std::filesystem::exists(t.marker()));
-    EXPECT_TRUE(t.saw("Should I print the HISTORY accounting"));
     EXPECT_TRUE(t.printer.all_bytes().empty());
     EXPECT_EQ(t.keys.remaining(), 0u);
-}
-
-TEST(YearEndBackup, YesToTheQuestionRunsTheAccountingReport) {
-    BackupApp t({1993, 7, 15});
-    year_end_all_well(t.keys);
-    t.keys.press({key::esc, key::enter});  // the tax box, and Yes to the accounting report
-    EXPECT_THROW(year_end_backup(t.app), ScriptedKeysExhausted);
-    EXPECT_TRUE(t.saw("Print ONE / ALL / NONE accounts"));
 }
 
 TEST(YearEndBackup, NoDiskettesOrAFailedRestoreEndItWithoutMarker) {
     {
         BackupApp t({1993, 12, 15});
         t.keys.press({'x', key::esc, 'x', key::esc});
-        year_end_backup(t.app);
+        EXPECT_FALSE(year_end_backup(t.app));
         EXPECT_TRUE(t.saw("When you have the Year end diskettes ready"));
         EXPECT_TRUE(t.commands.lines().empty());
         EXPECT_FALSE(std::filesystem::exists(t.marker()));
@@ -146,7 +136,7 @@ TEST(YearEndBackup, NoDiskettesOrAFailedRestoreEndItWithoutMarker) {
     {
         BackupApp t({1993, 12, 15});
         t.keys.press({'x', key::enter, key::enter, key::esc, 'x'});
-        year_end_backup(t.app);
+        EXPECT_FALSE(year_end_backup(t.app));
         EXPECT_TRUE(t.saw("E1004"));
         EXPECT_FALSE(t.saw("A failure has occurred."));
         EXPECT_EQ(t.commands.lines().size(), 2u);

@@ -10,7 +10,7 @@
 
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
-#include "accounts/invoice_number.h"
+#include "records/invoice_number.h"
 #include "tests/fault_steps.h"
 #include "tests/ledger_fixture.h"
 #include "tests/printout.h"

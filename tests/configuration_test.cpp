@@ -1,4 +1,4 @@
-#include "shell/configuration.h"
+#include "program/configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/page_head.h"
+#include "shell/customizer.h"
 #include "tests/app_fixture.h"
 #include "tests/printout.h"
 #include "tests/temp_folder.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "customers/customer_record.h"
-#include "customers/index_line.h"
-#include "shell/configuration.h"
+#include "program/configuration.h"
+#include "records/customer_record.h"
+#include "records/index_line.h"
 #include "tests/app_fixture.h"
 
 namespace varn::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "customers/customer_file.h"
-#include "customers/index_line.h"
+#include "records/customer_file.h"
+#include "records/index_line.h"
 #include "tests/customer_fixture.h"
 #include "tests/fault_steps.h"
 

@@ -1,4 +1,4 @@
-#include "customers/customer_record.h"
+#include "records/customer_record.h"
 
 #include <gtest/gtest.h>
 

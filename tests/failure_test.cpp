@@ -1,4 +1,4 @@
-#include "shell/failure.h"
+#include "program/failure.h"
 
 #include <gtest/gtest.h>
 

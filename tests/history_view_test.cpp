@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "program/app.h"
 #include "screen/keys.h"
-#include "shell/app.h"
 #include "tests/ledger_fixture.h"
 
 namespace varn {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "program/app.h"
 #include "screen/keys.h"
-#include "shell/app.h"
 #include "tests/printout.h"
 #include "tests/report_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/ledger_files.h"
+#include "records/ledger_files.h"
 
 #include <gtest/gtest.h>
 

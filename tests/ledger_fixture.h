@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_entry.h"
-#include "accounts/ledger_files.h"
 #include "common/dates.h"
+#include "program/configuration.h"
+#include "records/account_entry.h"
+#include "records/ledger_files.h"
 #include "screen/keys.h"
-#include "shell/configuration.h"
 #include "tests/customer_fixture.h"
 
 namespace varn::testing {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/main_screen.h"
+#include "program/main_screen.h"
 #include "tests/app_fixture.h"
 
 namespace varn {
@@ -143,6 +143,30 @@ TEST(MenuTree, CustomizeTheSystemRunsTheCustomizer) {
     EXPECT_EQ(r.run(), MenuOutcome::stay);
     EXPECT_EQ(std::filesystem::file_size(r.t.folder / "$CMIZER.DAT"), 300u);
     EXPECT_EQ(r.t.app.configuration_texts.customer_file_name, "C:\\$$DATA\\CUSTOMER.DAT");
+}
+
+TEST(MenuTree, AYearEndBackupTakenToItsEndOffersTheAccountingReport) {
+    TreeRun r;
+    r.t.app.configuration.data_path = "C:\\DATA\\";
+    r.t.app.configuration.diskette_drive = "A";
+    std::filesystem::create_directory(r.t.folder / "DATA");
+    // The notice, Yes to the diskettes, to the restore and to its success, then the tax box.
+    r.t.keys.press({'M', 'Y', 'x', key::enter, key::enter, key::enter, key::esc});
+    r.t.keys.press(key::enter);  // Yes to the accounting report
+    EXPECT_THROW(r.run(), ScriptedKeysExhausted);
+    EXPECT_TRUE(r.t.keys.saw("Should I print the HISTORY accounting"));
+    EXPECT_TRUE(r.t.keys.saw("Print ONE / ALL / NONE accounts"));
+}
+
+TEST(MenuTree, AYearEndBackupLeftWithoutDiskettesOffersNoReport) {
+    TreeRun r;
+    r.t.app.configuration.diskette_drive = "A";
+    // The notice, No to the diskettes, the advice; then the menus are left.
+    r.t.keys.press({'M', 'Y', 'x', key::esc, key::esc, key::esc, key::esc});
+    EXPECT_EQ(r.run(), MenuOutcome::stay);
+    EXPECT_TRUE(r.t.keys.saw("When you have the Year end diskettes ready"));
+    EXPECT_FALSE(r.t.keys.saw("Should I print the HISTORY accounting"));
+    EXPECT_EQ(r.t.keys.remaining(), 0u);
 }
 
 TEST(MenuTree, EntryAttributesOnColourAndMonochromeDisplays) {

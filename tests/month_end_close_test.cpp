@@ -1,6 +1,6 @@
 // The month-end close over the file services: what it copies, deletes and carries forward, and
 // that no fault at any step loses or doubles an entry.
-#include "accounts/month_end_close.h"
+#include "records/month_end_close.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,7 @@ TEST(MonthEndUpdate, NamesEachCustomerInTurnOnRow18ThenAsksForTheBackupDiskettes
     app.customers.last_number = 2;
     t.keys.press({key::esc, 'x'});  // No to the diskettes, any key for the advice
 
-    EXPECT_EQ(month_end_update(app), MenuOutcome::stay);
+    EXPECT_FALSE(month_end_update(app));
 
     // One DEL for each customer, each just after its notice.
     ASSERT_EQ(watched.seen().size(), 3u);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "customers/customer_file.h"
-#include "customers/customer_record.h"
+#include "records/customer_file.h"
+#include "records/customer_record.h"
 #include "tests/ledger_fixture.h"
 
 namespace varn::testing {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "program/failure.h"
+#include "program/main_screen.h"
 #include "shell/customizer.h"
-#include "shell/failure.h"
-#include "shell/main_screen.h"
 #include "shell/update_installer.h"
 #include "tests/app_fixture.h"
 

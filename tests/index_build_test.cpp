@@ -1,4 +1,4 @@
-#include "customers/customer_index.h"
+#include "customers/index_build.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "customers/customer_file.h"
+#include "customers/index_update.h"
+#include "records/customer_file.h"
+#include "records/customer_index.h"
 #include "tests/customer_fixture.h"
 #include "tests/fault_steps.h"
 

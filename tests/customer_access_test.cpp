@@ -1,4 +1,4 @@
-#include "customers/customer_file.h"
+#include "customers/customer_access.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/customer_file.h"
 #include "tests/customer_fixture.h"
 
 namespace varn {

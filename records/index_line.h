@@ -22,7 +22,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "customers/customer_record.h"
+#include "records/customer_record.h"
 
 namespace varn {
 

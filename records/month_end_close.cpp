@@ -1,4 +1,4 @@
-#include "accounts/month_end_close.h"
+#include "records/month_end_close.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "accounts/account_entry.h"
-#include "accounts/ledger_files.h"
+#include "records/account_entry.h"
+#include "records/ledger_files.h"
 
 namespace varn {
 namespace {

@@ -13,18 +13,18 @@
 #include <string>
 
 #include "common/dates.h"
-#include "customers/customer_index.h"
-#include "customers/customer_state.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
+#include "program/configuration.h"
+#include "program/customer_state.h"
+#include "records/customer_index.h"
 #include "screen/help_file.h"
 #include "screen/help_viewer.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/configuration.h"
 
 namespace varn {
 

@@ -1,15 +1,13 @@
-#include "shell/configuration.h"
+#include "program/configuration.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "common/printer_codes.h"
 #include "common/record_layout.h"
 #include "common/text.h"
-#include "shell/app.h"
-#include "shell/customizer.h"
-#include "shell/failure.h"
+#include "program/app.h"
+#include "program/failure.h"
 
 namespace varn {
 
@@ -54,21 +52,6 @@ long read_fully(File& file, std::uint8_t* buffer, std::size_t count) {
         done += static_cast<std::size_t>(got);
     }
     return static_cast<long>(done);
-}
-
-// Only the first character counts, in either case.
-bool is_a_or_b(const std::string& setting) {
-    if (setting.empty()) return false;
-    const int letter = std::toupper(static_cast<unsigned char>(setting[0]));
-    return letter == 'A' || letter == 'B';
-}
-
-void settle_setting(App& app, const std::string ConfigurationRecord::*setting,
-                    std::string_view complaint) {
-    while (!is_a_or_b(app.configuration.*setting)) {
-        app.popups.notice_until_key(complaint, {});
-        edit_configuration(app);
-    }
 }
 
 // The last "\" becomes a blank, except that a root ("\" or "C:\") keeps it and gains the
@@ -143,18 +126,6 @@ int read_configuration(App& app) {
     }
     app.configuration = decode_configuration(image);
     return configuration_read;
-}
-
-int check_configuration(App& app) {
-    // Settling the drive runs the customizer, which may spoil before_after again.
-    while (!is_a_or_b(app.configuration.before_after) ||
-           !is_a_or_b(app.configuration.diskette_drive)) {
-        settle_setting(app, &ConfigurationRecord::before_after,
-                       "Before or After requires A or B. Please update.");
-        settle_setting(app, &ConfigurationRecord::diskette_drive,
-                       "Diskette drive must have value of A or B. Please update.");
-    }
-    return 0;
 }
 
 }  // namespace varn

@@ -1,4 +1,4 @@
-#include "accounts/account_entry.h"
+#include "records/account_entry.h"
 
 #include <algorithm>
 

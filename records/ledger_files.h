@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "accounts/account_entry.h"
 #include "platform/file_services.h"
+#include "records/account_entry.h"
 
 namespace varn {
 

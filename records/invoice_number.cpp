@@ -1,4 +1,4 @@
-#include "accounts/invoice_number.h"
+#include "records/invoice_number.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // action that works on customers goes through it.
 #include <cstdint>
 
-#include "customers/customer_file.h"
-#include "customers/customer_record.h"
+#include "records/customer_file.h"
+#include "records/customer_record.h"
 
 namespace varn {
 

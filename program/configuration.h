@@ -76,8 +76,4 @@ constexpr int configuration_unavailable = 20;  // E1001 shown; the program must 
 // keeps what it held.
 int read_configuration(App& app);
 
-// Runs the customizer until before_after and diskette_drive each start with A or B (either
-// case), showing the notice of the failed setting before each run. Returns 0.
-int check_configuration(App& app);
-
 }  // namespace varn

@@ -1,4 +1,4 @@
-#include "customers/index_line.h"
+#include "records/index_line.h"
 
 #include <algorithm>
 #include <charconv>

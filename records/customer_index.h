@@ -4,7 +4,7 @@
 // letter reads. The SORT command orders it; the program never sorts itself.
 //
 // CustomerIndex and IndexLineReader work on files alone and show nothing: they give a status,
-// which the actions below turn into the numbered messages.
+// which the actions turn into the numbered messages.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +13,11 @@
 #include <span>
 #include <string>
 
-#include "customers/customer_file.h"
-#include "customers/index_line.h"
 #include "platform/file_services.h"
-#include "screen/menu.h"
+#include "records/customer_file.h"
+#include "records/index_line.h"
 
 namespace varn {
-
-struct App;
 
 enum class IndexStatus {
     ok,
@@ -118,15 +115,6 @@ template <typename Visit>
 bool for_each_index_line(IndexLineReader& reader, Visit&& visit) {
     return for_each_index_line(reader, visit, [] { return true; });
 }
-
-// The current customer's line from the record in memory, written at its place in
-// CUSTINDX.DAT, then INDXSRTD made again. 0, or -1 after E1009 when the line could not be
-// placed; a failed write shows E1008 and still sorts. A failed sort is told in a notice.
-int write_index_line(App& app);
-
-// The menu action: CUSTINDX.DAT written anew from every customer up to the first that cannot
-// be read, INDXSRTD made again and the main screen redrawn. Stays in its menu.
-MenuOutcome build_customer_index(App& app);
 
 // The lists of the sort names of INDXSRTD that begin with letter (case ignored), in file
 // order, at most max_names_per_letter of them. 0, or -1 when none was found or INDXSRTD cannot

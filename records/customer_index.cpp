@@ -1,31 +1,17 @@
-#include "customers/customer_index.h"
+#include "records/customer_index.h"
 
 #include <algorithm>
 #include <string_view>
-
-#include "shell/app.h"
-#include "shell/failure.h"
-#include "shell/main_screen.h"
 
 namespace varn {
 namespace {
 
 constexpr long line_size = static_cast<long>(index_line_size);
 
-constexpr std::string_view open_failed = "OPEN FOR SORTIN.DAT FAILED";
-constexpr std::string_view being_created = "The Index for the customer file is being created.";
-constexpr std::string_view not_sorted =
-    "The customer index could not be sorted;\nchoose Index build for customer file\nso that a "
-    "letter finds every customer.\n\nPress any key to Continue.";
-
 // The length of the file cut back to whole lines; a file without a size is left alone.
 void cut_to_whole_lines(File& file) {
     const long size = file.size();
     if (size >= 0 && size % line_size != 0) file.truncate(size - size % line_size);
-}
-
-void sort_index(App& app, const std::string& command_line) {
-    run_command_or_tell(app.commands, app.popups, command_line, not_sorted);
 }
 
 }  // namespace
@@ -99,44 +85,6 @@ bool IndexLineReader::fill() {
 
 std::span<const std::uint8_t> IndexLineReader::pending() const {
     return std::span(buffer_).subspan(begin_, end_ - begin_);
-}
-
-int write_index_line(App& app) {
-    const std::string& index_name = app.configuration_texts.index_file_name;
-    const IndexStatus status = app.customer_index.write_line(
-        index_name, app.customers.current_number, app.customers.record);
-    if (status == IndexStatus::cannot_place) {
-        report_failure(app.popups, messages::e1009);
-        return -1;
-    }
-    if (status == IndexStatus::write_failed) report_failure(app.popups, messages::e1008);
-    sort_index(app, "SORT /+10 <" + index_name + " >indxsrtd ");
-    return 0;
-}
-
-MenuOutcome build_customer_index(App& app) {
-    CustomerState& customers = app.customers;
-    // Without the customer file the rebuild finds no record and leaves an empty index.
-    open_customer_file(app);
-    const std::string& index_name = app.configuration_texts.index_file_name;
-    IndexRebuild rebuild(app.files, index_name);
-    if (!rebuild.ready()) {
-        close_customer_file(app);
-        app.popups.notice_until_key(open_failed, {});
-        return MenuOutcome::stay;
-    }
-    app.popups.notice(being_created, {});
-    const IndexRebuild::Rebuilt rebuilt = rebuild.run(customers.file);
-    app.popups.remove_notice();
-    close_customer_file(app);
-    customers.current_number = rebuilt.customers;
-    if (rebuilt.stopped_by == CustomerFileStatus::wrong_fingerprint) {
-        report_failure(app.popups, messages::e1011);
-    }
-    if (rebuilt.status == IndexStatus::write_failed) report_failure(app.popups, messages::e1008);
-    sort_index(app, "SORT /+10 <" + index_name + " >INDXSRTD");
-    draw_main_screen(app.screen);
-    return MenuOutcome::stay;
 }
 
 int collect_names_by_letter(FileServices& files, char letter, NameLists& lists) {
