@@ -43,7 +43,7 @@ std::string year_end_marker_name(std::string_view data_path, std::string_view ye
 bool month_end_backup(App& app) {
     const int month = app.dates.month_index + 1;
     if (month < 1 || month > 12) {
-        report_failure(app.popups, messages::e1003);
+        show_message(app.popups, Message::e1003);
         return false;
     }
     const std::string_view question =
@@ -69,7 +69,7 @@ bool month_end_backup(App& app) {
     if (app.popups.ask_yes_no(restore_question)) {
         show_and_run(app, "restore " + drive_of(app) + " " + data_path + "*.*");
         if (!app.popups.ask_yes_no("Did the restore run successfully?")) {
-            report_failure(app.popups, messages::e1020);
+            show_message(app.popups, Message::e1020);
             draw_main_screen(app.screen);
             return false;
         }
@@ -99,7 +99,7 @@ bool year_end_backup(App& app) {
     if (app.popups.ask_yes_no(restore_question)) {
         show_and_run(app, "restore " + drive_of(app) + " " + all_history_files(data_path) + " ");
         if (!app.popups.ask_yes_no("Did restore run successfully?")) {
-            show_e1004(app.popups);
+            show_message(app.popups, Message::e1004);
             return false;
         }
     }

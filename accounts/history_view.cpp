@@ -38,7 +38,7 @@ void view_history_of_customer(App& app, const std::string& year, LedgerWorkingSe
     const std::int32_t number = app.customers.current_number;
     const std::string name = history_account_file_name(app.configuration.data_path, year, number);
     const LedgerStatus status = load_ledger(app.files, name, LedgerMode::history, 0, ledger);
-    if (status == LedgerStatus::missing) return show_w1000(app.popups);
+    if (status == LedgerStatus::missing) return show_message(app.popups, Message::w1000);
     if (status == LedgerStatus::unreadable) return tell_unreadable(app.popups, name);
     show_ledger(app.screen, ledger, number, app.customers.record);
 }

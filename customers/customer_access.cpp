@@ -1,7 +1,5 @@
 #include "customers/customer_access.h"
 
-#include <string_view>
-
 #include "program/app.h"
 #include "program/failure.h"
 
@@ -24,7 +22,7 @@ void recover_directories(App& app) {
 
 // One try, then the directory recovery and a second one; the last customer number follows
 // the file.
-int open_customers(App& app, CustomerAccess access, std::string_view failure) {
+int open_customers(App& app, CustomerAccess access, Message failure) {
     CustomerState& customers = app.customers;
     const std::string& name = app.configuration_texts.customer_file_name;
     CustomerFileStatus status = customers.file.open(name, access);
@@ -33,7 +31,7 @@ int open_customers(App& app, CustomerAccess access, std::string_view failure) {
         status = customers.file.open(name, access);
     }
     if (status != CustomerFileStatus::ok) {
-        report_failure(app.popups, failure);
+        show_message(app.popups, failure);
         return -1;
     }
     customers.last_number = customers.file.last_number();
@@ -41,14 +39,14 @@ int open_customers(App& app, CustomerAccess access, std::string_view failure) {
 }
 
 int update_failed(App& app) {
-    report_failure(app.popups, messages::e1007);
+    show_message(app.popups, Message::e1007);
     return -1;
 }
 
 }  // namespace
 
 int open_customer_file(App& app) {
-    return open_customers(app, CustomerAccess::update, messages::e1005);
+    return open_customers(app, CustomerAccess::update, Message::e1005);
 }
 
 int read_customer(App& app) {
@@ -56,8 +54,7 @@ int read_customer(App& app) {
     const CustomerFileStatus status =
         customers.file.read(customers.current_number, customers.record);
     if (status == CustomerFileStatus::ok) return 0;
-    if (status == CustomerFileStatus::wrong_fingerprint)
-        report_failure(app.popups, messages::e1011);
+    if (status == CustomerFileStatus::wrong_fingerprint) show_message(app.popups, Message::e1011);
     return customer_not_read;
 }
 
@@ -73,7 +70,7 @@ int rewrite_customer(App& app) {
 int open_customer_file_for_adding(App& app) {
     // The number the first new customer gets must be where its record lands, even when the
     // file changed since the last opening (a restore from backup).
-    return open_customers(app, CustomerAccess::adding, messages::e1015);
+    return open_customers(app, CustomerAccess::adding, Message::e1015);
 }
 
 int append_customer(App& app) {

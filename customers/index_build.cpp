@@ -33,9 +33,9 @@ MenuOutcome build_customer_index(App& app) {
     close_customer_file(app);
     customers.current_number = rebuilt.customers;
     if (rebuilt.stopped_by == CustomerFileStatus::wrong_fingerprint) {
-        report_failure(app.popups, messages::e1011);
+        show_message(app.popups, Message::e1011);
     }
-    if (rebuilt.status == IndexStatus::write_failed) report_failure(app.popups, messages::e1008);
+    if (rebuilt.status == IndexStatus::write_failed) show_message(app.popups, Message::e1008);
     sort_customer_index(app, "SORT /+10 <" + index_name + " >INDXSRTD");
     draw_main_screen(app.screen);
     return MenuOutcome::stay;

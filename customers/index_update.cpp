@@ -23,10 +23,10 @@ int write_index_line(App& app) {
     const IndexStatus status = app.customer_index.write_line(
         index_name, app.customers.current_number, app.customers.record);
     if (status == IndexStatus::cannot_place) {
-        report_failure(app.popups, messages::e1009);
+        show_message(app.popups, Message::e1009);
         return -1;
     }
-    if (status == IndexStatus::write_failed) report_failure(app.popups, messages::e1008);
+    if (status == IndexStatus::write_failed) show_message(app.popups, Message::e1008);
     sort_customer_index(app, "SORT /+10 <" + index_name + " >indxsrtd ");
     return 0;
 }

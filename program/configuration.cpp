@@ -113,7 +113,7 @@ int read_configuration(App& app) {
     // Created only when missing: a file that exists but would not open keeps its record.
     if (!file) file = app.files.open(name, OpenMode::write_keep);
     if (!file) {
-        report_failure(app.popups, messages::e1001);
+        show_message(app.popups, Message::e1001);
         return configuration_unavailable;
     }
     // Bytes the file does not have keep what the record held.
@@ -121,7 +121,7 @@ int read_configuration(App& app) {
     const long got = read_fully(*file, image.data(), image.size());
     file->close();
     if (got < 0) {
-        report_failure(app.popups, messages::e1002);
+        show_message(app.popups, Message::e1002);
         return configuration_unreadable;
     }
     app.configuration = decode_configuration(image);

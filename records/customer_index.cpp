@@ -1,7 +1,6 @@
 #include "records/customer_index.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace varn {
 namespace {

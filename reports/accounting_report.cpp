@@ -164,8 +164,7 @@ MenuOutcome print_accounting_report(App& app) {
     app.printer.end_job();
     app.popups.remove_notice();
     close_customer_file(app);
-    if (status == CustomerFileStatus::wrong_fingerprint)
-        report_failure(app.popups, messages::e1011);
+    if (status == CustomerFileStatus::wrong_fingerprint) show_message(app.popups, Message::e1011);
     return MenuOutcome::stay;
 }
 

@@ -130,7 +130,7 @@ bool split_sorted_index(App& app, const std::string& sorted_name, const WorkFile
                         const WorkFile& inactive_file) {
     IndexLineReader sorted(app.files);
     if (sorted.open(sorted_name) != IndexStatus::ok) {
-        report_failure(app.popups, messages::e1016);
+        show_message(app.popups, Message::e1016);
         return false;
     }
     std::unique_ptr<File> inactive = create_work_file(app, inactive_file);

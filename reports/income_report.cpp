@@ -39,8 +39,7 @@ void add_up_pass(App& app, const ReportSources& sources, const std::string& year
         add_up_quarters(sources, app.customers.file, year, kind, totals);
     close_customer_file(app);
     app.popups.remove_notice();
-    if (status == CustomerFileStatus::wrong_fingerprint)
-        report_failure(app.popups, messages::e1011);
+    if (status == CustomerFileStatus::wrong_fingerprint) show_message(app.popups, Message::e1011);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     app.dates = date_parts(app.clock);
 
     if (read_configuration(app) == configuration_unavailable) {
-        return {exit_configuration_failed, std::string(messages::e1001)};
+        return {exit_configuration_failed, std::string(message_text(Message::e1001))};
     }
     if (app.configuration.business_name.empty()) edit_configuration(app);
     check_configuration(app);
@@ -57,8 +57,8 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     std::unique_ptr<File> help_file =
         help_name.empty() ? nullptr : app.files.open(help_name, OpenMode::read);
     if (!help_file) {
-        report_failure(app.popups, messages::e1000);
-        return {exit_help_missing, std::string(messages::e1000)};
+        show_message(app.popups, Message::e1000);
+        return {exit_help_missing, std::string(message_text(Message::e1000))};
     }
     // A help file that will not load leaves F1 doing nothing; the run goes on.
     app.help.load(std::move(help_file), help_text_limit);

@@ -25,7 +25,7 @@ class FailureTest : public testing::PatternedScreenTest {
 
 TEST_F(FailureTest, GeneralTextAboveTheMessageUntilEsc) {
     keys.press({'x', key::enter, key::esc});
-    report_failure(popups, messages::e1020);
+    show_message(popups, Message::e1020);
     ASSERT_EQ(keys.shots.size(), 3u);
     const ScreenImage& shown = keys.shots[1];
     EXPECT_EQ(text_at(shown, 7, 5, 1), "\xC9");
@@ -46,8 +46,8 @@ TEST_F(FailureTest, GeneralTextAboveTheMessageUntilEsc) {
 }
 
 TEST_F(FailureTest, MessageIsCutAfterTheSeventhRow) {
-    ASSERT_EQ(wrap_lines(messages::e1020, 70).size(), 7u);
-    std::string longer = std::string(messages::e1020) + "\nAn eighth row.";
+    ASSERT_EQ(wrap_lines(message_text(Message::e1020), 70).size(), 7u);
+    std::string longer = std::string(message_text(Message::e1020)) + "\nAn eighth row.";
     keys.press({key::esc});
     report_failure(popups, longer);
     const ScreenImage& shown = keys.shots[0];
@@ -57,7 +57,7 @@ TEST_F(FailureTest, MessageIsCutAfterTheSeventhRow) {
 
 TEST_F(FailureTest, E1008KeepsItsCodeOnTheFirstLine) {
     keys.press({key::esc});
-    report_failure(popups, messages::e1008);
+    show_message(popups, Message::e1008);
     EXPECT_EQ(text_at(keys.shots[0], notice_top, left, 67),
               "E1008 Attempting to write an index record resulted in an I/O error.");
     EXPECT_EQ(text_at(keys.shots[0], notice_top + 1, left, 67), std::string(67, ' '));
@@ -66,14 +66,14 @@ TEST_F(FailureTest, E1008KeepsItsCodeOnTheFirstLine) {
 TEST_F(FailureTest, FailureBoxReplacesTheCallersNotice) {
     popups.notice("Please wait...", {.row = 6, .column = 30});
     keys.press({key::esc});
-    report_failure(popups, messages::e1007);
+    show_message(popups, Message::e1007);
     EXPECT_FALSE(popups.notice_shown());
     EXPECT_TRUE(same_cells(screen.image(), before));
 }
 
 TEST_F(FailureTest, NoticeMessagesGoWithAnyKeyAndShowNoGeneralText) {
     keys.press({'a'});
-    show_e1004(popups);
+    show_message(popups, Message::e1004);
     // Centred 9 x 40 field area in a double frame: frame at row 7, column 35.
     const ScreenImage& e1004 = keys.shots[0];
     EXPECT_EQ(text_at(e1004, 7, 35, 1), "\xC9");
@@ -83,7 +83,7 @@ TEST_F(FailureTest, NoticeMessagesGoWithAnyKeyAndShowNoGeneralText) {
     EXPECT_TRUE(same_cells(screen.image(), before));
 
     keys.press({key::enter});
-    show_w1000(popups);
+    show_message(popups, Message::w1000);
     // Width 60 and the nine rows it needs: frame at row 7, column 9.
     const ScreenImage& w1000 = keys.shots[1];
     EXPECT_EQ(text_at(w1000, 7, 9, 1), "\xC9");

@@ -207,7 +207,7 @@ TEST(StartUp, MissingHelpShowsE1000AndEndsWithoutMenuOrCls) {
     t.keys.press({key::enter, key::esc});
     const Outcome outcome = run_billing_program(t.app, folders);
     EXPECT_EQ(outcome.status, exit_help_missing);
-    EXPECT_EQ(outcome.failure, messages::e1000);
+    EXPECT_EQ(outcome.failure, message_text(Message::e1000));
     EXPECT_TRUE(t.keys.saw("I attempted to open the MAIN.HLP file and could not find it."));
     EXPECT_EQ(t.keys.remaining(), 0u);
     EXPECT_FALSE(t.keys.saw("MAIN MENU"));
@@ -222,7 +222,7 @@ TEST(StartUp, ConfigurationThatCannotBeCreatedShowsE1001AndEnds) {
     t.keys.press(key::esc);
     const Outcome outcome = run_billing_program(t.app, {});
     EXPECT_EQ(outcome.status, exit_configuration_failed);
-    EXPECT_EQ(outcome.failure, messages::e1001);
+    EXPECT_EQ(outcome.failure, message_text(Message::e1001));
     EXPECT_FALSE(t.keys.saw("Program to Initialize"));
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_TRUE(t.files.stopped());
