@@ -1,5 +1,6 @@
 #include "accounts/bills.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr PopupPlacement bills_notice_place{.width = 60};
 constexpr int progress_row = 18;
-constexpr std::string_view monthly_mark = "Monthly";
 
 // One bill's bytes, sent to the printer whole once its monthly charge is posted, so a bill is
 // printed only when posted. The room is kept from bill to bill.
@@ -113,11 +113,41 @@ bool is_active(const CustomerRecord& customer) {
     return same_ignoring_case(customer.active, "Y");
 }
 
-bool has_monthly_charge(const std::vector<AccountEntry>& entries) {
-    for (const AccountEntry& entry : entries) {
-        if (entry.description.starts_with(monthly_mark)) return true;
-    }
-    return false;
+// Month and year of two MM/DD/YY texts.
+bool same_month(std::string_view date, std::string_view today) {
+    return date.size() >= 8 && date.substr(0, 2) == today.substr(0, 2) &&
+           date.substr(6, 2) == today.substr(6, 2);
+}
+
+// This month's own charge: the description this run posts, dated in the current month. Any
+// other description beginning with "Monthly", or last month's charge left in the file by a
+// month end not run, is not it.
+bool is_this_months_charge(const AccountEntry& entry, const BillTexts& texts) {
+    return entry.description == texts.charge_text.substr(0, entry_description_width) &&
+           same_month(entry.date, texts.today);
+}
+
+bool holds_this_months_charge(const std::vector<AccountEntry>& entries, const BillTexts& texts) {
+    return std::ranges::any_of(
+        entries, [&](const AccountEntry& entry) { return is_this_months_charge(entry, texts); });
+}
+
+// Whether the monthly charge is to be posted on the current customer's bill: not when the
+// current account file holds it, nor when the month end has already moved it into this year's
+// history (a bill printed again after the month end). None when the history cannot be read to
+// tell.
+std::optional<bool> monthly_charge_due(BillRun& run, const std::string& history) {
+    const CustomerRecord& customer = run.app.customers.record;
+    if (customer.monthly_charge <= 0 || !is_active(customer) ||
+        holds_this_months_charge(run.entries, run.texts))
+        return false;
+    bool in_history = false;
+    const LedgerStatus status = for_each_entry(run.app.files, history, [&](const AccountEntry& e) {
+        in_history = in_history || is_this_months_charge(e, run.texts);
+    });
+    if (in_history) return false;
+    if (!nothing_left_unread(status)) return std::nullopt;
+    return true;
 }
 
 // Loads the current account file into run.entries; false after telling that it cannot be read.
@@ -153,6 +183,11 @@ BillResult bill_customer(BillRun& run) {
         current_balance = balance_after(current_balance, entry);
     if (!is_active(customer) && previous.cents == 0 && current_balance == 0)
         return BillResult::done;
+    const std::optional<bool> charge_due = monthly_charge_due(run, history);
+    if (!charge_due) {
+        tell_unreadable(app.popups, history);
+        return BillResult::end_run;
+    }
 
     const std::optional<std::int32_t> invoice = take_invoice_number(run);
     if (!invoice) return BillResult::end_run;
@@ -160,7 +195,7 @@ BillResult bill_customer(BillRun& run) {
                       {.number = number, .customer = customer, .invoice = *invoice});
     bill.print_opening(previous.cents);
     for (const AccountEntry& entry : run.entries) bill.print_entry(entry);
-    if (customer.monthly_charge > 0 && !has_monthly_charge(run.entries) && is_active(customer)) {
+    if (*charge_due) {
         bill.print_monthly_charge(customer.monthly_charge);
         const AccountEntry charge{
             .date = run.texts.today,

@@ -11,6 +11,7 @@
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
 #include "records/invoice_number.h"
+#include "records/month_end_close.h"
 #include "tests/fault_steps.h"
 #include "tests/ledger_fixture.h"
 #include "tests/printout.h"
@@ -173,6 +174,86 @@ TEST(PrintBills, GoldenBills) {
     write_example(message);
     message.run({.message = {"Closed on Good Friday", "Pay by check", "or in cash", "Thank you"}});
     expect_printout(message.printed(), "bill_message");
+}
+
+// An $85.00 service charge, $40.00 owed from February, and a taxed $20.00 chemical plan posted
+// on the 1st: both charges on one bill, and the service charge posted.
+TEST(PrintBills, AnotherChargeBeginningWithMonthlyLeavesTheServiceChargeDue) {
+    BillsTestApp t;
+    CustomerRecord record = customer("Plan");
+    record.monthly_charge = 8500;
+    t.customers({record});
+    t.write("93000000.HIS", {entry("02/28/93", "Service", 4000, 0, 4000)});
+    t.write("000000.CUR", {entry("03/01/93", "Monthly chemical plan", 2000, 0, 6000, "Y"),
+                           entry("03/01/93", "Tax charged", 120, 0, 6120)});
+    t.run();
+    expect_printout(t.printed(), "bill_monthly_plan_and_charge");
+    const std::vector<AccountEntry> posted = t.read("000000.CUR");
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[2], entry("03/15/93", "Monthly Pool Care for MAR", 8500, 0, 14620));
+}
+
+// Only this month's own charge text, dated in this month, counts as the charge posted.
+TEST(PrintBills, TheChargeCountsAsPostedOnlyWhenItIsThisMonthsOwn) {
+    const struct {
+        AccountEntry in_file;
+        bool posts;
+    } cases[] = {
+        {entry("03/02/93", "Monthly Pool Care for MAR", 4500, 0, 4500), false},
+        {entry("03/01/93", "Monthly chemical plan", 2000, 0, 2000), true},
+        {entry("03/01/93", "Monthly", 2000, 0, 2000), true},
+        // Left over from a month end not run, in February or a year ago.
+        {entry("02/15/93", "Monthly Pool Care for FEB", 4500, 0, 4500), true},
+        {entry("02/15/93", "Monthly Pool Care for MAR", 4500, 0, 4500), true},
+        {entry("03/15/92", "Monthly Pool Care for MAR", 4500, 0, 4500), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in_file.date + " " + c.in_file.description);
+        BillsTestApp t;
+        t.customers({customer("Smith")});
+        t.write("000000.CUR", {c.in_file});
+        t.run();
+        const std::vector<AccountEntry> after = t.read("000000.CUR");
+        ASSERT_EQ(after.size(), c.posts ? 2u : 1u);
+        if (c.posts) {
+            EXPECT_EQ(after[1], entry("03/15/93", "Monthly Pool Care for MAR", 4500, 0,
+                                      c.in_file.billed + 4500));
+        }
+    }
+}
+
+// A bill printed again after the month end finds the charge in this year's history.
+TEST(PrintBills, ABillPrintedAgainAfterTheMonthEndPostsNothing) {
+    BillsTestApp t;
+    write_example(t);
+    t.run();
+    ASSERT_EQ(t.read("000000.CUR").size(), 2u);
+    MonthEndClose close(t.files, t.commands, t.data_path,
+                        {.year = "93", .next_year = "94", .december = false});
+    ASSERT_EQ(close.run(0, [](std::int32_t) {}).not_closed.size(), 0u);
+    ASSERT_EQ(t.read("93000000.HIS").size(), 3u);
+
+    BillsTestApp again;
+    std::filesystem::copy(t.data_folder(), again.data_folder(),
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+    again.run({.bills = "ONE"});
+    EXPECT_TRUE(again.read("000000.CUR").empty());
+    EXPECT_EQ(again.read("93000000.HIS").size(), 3u);
+    const std::string bytes = again.printed();
+    EXPECT_NE(bytes.find("INVOICE:  10002"), std::string::npos);
+    EXPECT_EQ(bytes.find("Monthly"), std::string::npos);
+    EXPECT_NE(bytes.find("Previous Balance\t\t\t   $45.00"), std::string::npos);
+    EXPECT_NE(bytes.find("The total payment of     $45.00 is DUE"), std::string::npos);
+}
+
+TEST(PrintBills, TheChargeIsDueOnTopOfWhatIsOwedAndAnyCaseOfActiveCounts) {
+    BillsTestApp t;
+    t.customers({customer("Owes", "y")});
+    t.write("93000000.HIS", {entry("02/28/93", "Service", 1000, 0, 1000)});
+    t.run();
+    EXPECT_EQ(t.read("000000.CUR"), std::vector<AccountEntry>{entry(
+                                        "03/15/93", "Monthly Pool Care for MAR", 4500, 0, 5500)});
 }
 
 TEST(PrintBills, FourCommentsAndThirtyEntriesGoOnOnPageTwoAtLine57) {
