@@ -85,7 +85,6 @@ struct Fixture : bench::BenchApp {
         return {.files = *files,
                 .data_path = "C:\\$$DATA\\",
                 .today = "03/15/93",
-                .business_name = "Blue Water Pools",
                 .heading = {"Blue Water Pools", "12 Harbor Road", "", "Tampa, FL 33602",
                             "(813) 555-0199"}};
     }
@@ -186,7 +185,7 @@ void income_report(benchmark::State& state) {
         file.open(Fixture::customer_file(customers), CustomerAccess::update);
         add_up_quarters(sources, file, "93", LedgerKind::current, current_month);
         file.close();
-        print_income_page(sources, history, current_month, *f.device);
+        print_income_page(sources, "1993", history, current_month, *f.device);
         f.device->end_job();
         if (history.received[0] != customers * 3 * 5300) state.SkipWithError("wrong totals");
     }
@@ -198,7 +197,7 @@ void income_floor(benchmark::State& state) {
     Fixture& f = fixture();
     const int customers = static_cast<int>(state.range(0));
     bench::CountingPrinter counter;
-    print_income_page(f.sources(), {}, {}, counter);
+    print_income_page(f.sources(), "1993", {}, {}, counter);
     const std::string page(counter.bytes(), 'x');
     const std::string customer_path =
         f.data_folder + (customers == most_customers ? "/CUSTOMER.DAT" : "/SOME.DAT");

@@ -1,5 +1,8 @@
 #include "reports/income_report.h"
 
+#include <cctype>
+#include <string>
+
 #include "accounts/history_view.h"
 #include "common/money.h"
 #include "common/page_driver.h"
@@ -14,15 +17,23 @@ namespace {
 
 constexpr std::string_view quarter_tab_stops = printer_code::horizontal_tab_stops<20, 32, 47, 62>;
 
-// The business name fits one printed line in double width after the SO that replaces its
-// leading blank.
-constexpr std::size_t business_line_width = 39;
-
 bool begins_with_one_of(std::string_view date, std::initializer_list<std::string_view> starts) {
     for (const std::string_view start : starts) {
         if (date.starts_with(start)) return true;
     }
     return false;
+}
+
+// The year of two digits chosen, in the century that puts it at or before the current year:
+// "93" in 1994 is 1993, "99" in 2001 is 1999. Anything else as it was typed.
+std::string four_digit_year(const std::string& year, const DateTexts& dates) {
+    const bool digits = year.size() == 2 && std::isdigit(static_cast<unsigned char>(year[0])) &&
+                        std::isdigit(static_cast<unsigned char>(year[1]));
+    if (!digits) return year;
+    const int current = std::stoi(dates.four_digit_year);
+    int chosen = current - current % 100 + std::stoi(year);
+    if (chosen > current) chosen -= 100;
+    return std::to_string(chosen);
 }
 
 void print_row(PageDriver& page, const char* format, const std::array<std::int32_t, 4>& cents) {
@@ -55,7 +66,8 @@ int quarter_of(std::string_view date) {
 void add_to_quarter(const AccountEntry& entry, QuarterTotals& totals) {
     const int quarter = quarter_of(entry.date);
     if (quarter == 0) return;
-    const bool tax = entry.description.starts_with('T');
+    // Only the ledger form's own tax entries: "Tile cleaning" is income.
+    const bool tax = entry.description == tax_description;
     std::int32_t& total = tax ? totals.taxes[quarter - 1] : totals.received[quarter - 1];
     total = add_to_balance(total, tax ? entry.billed : entry.paid, 0);
 }
@@ -76,17 +88,17 @@ CustomerFileStatus add_up_quarters(const ReportSources& sources, CustomerFile& c
     }
 }
 
-void print_income_page(const ReportSources& sources, const QuarterTotals& history,
-                       const QuarterTotals& current_month, Printer& printer) {
+void print_income_page(const ReportSources& sources, const std::string& year_covered,
+                       const QuarterTotals& history, const QuarterTotals& current_month,
+                       Printer& printer) {
     GatheringPrinter gathered(printer);
     PageDriver page(gathered, {});
     print_report_page_head(gathered, sources.heading);
     const std::string title =
         double_width(format_text("        Income    Report  %s", sources.today.c_str()));
     page.print("\v%s\n\r", title.c_str());
-    const std::string business =
-        double_width(" " + sources.business_name.substr(0, business_line_width));
-    page.print("%s\v", business.c_str());
+    const std::string covered = double_width(" For the year " + year_covered);
+    page.print("%s\v", covered.c_str());
     page.write(quarter_tab_stops);
     page.print("\n\r");
     page.print("\tQuarter 1\tQuarter 2\tQuarter 3\tQuarter 4\n\r\n");
@@ -108,9 +120,12 @@ MenuOutcome print_income_report(App& app) {
     const ReportSources sources = report_sources(app);
     QuarterTotals history;
     add_up_pass(app, sources, year, LedgerKind::history, history);
+    // The current month belongs to the current year alone.
     QuarterTotals current_month;
-    add_up_pass(app, sources, year, LedgerKind::current, current_month);
-    print_income_page(sources, history, current_month, app.printer);
+    if (year == app.dates.two_digit_year)
+        add_up_pass(app, sources, year, LedgerKind::current, current_month);
+    print_income_page(sources, four_digit_year(year, app.dates), history, current_month,
+                      app.printer);
     app.printer.end_job();
     return MenuOutcome::stay;
 }

@@ -29,8 +29,8 @@ enum class LedgerKind { history, current };
 // the date names no month (00/00/00, blanks).
 int quarter_of(std::string_view date);
 
-// An entry whose description begins with a capital T adds its billed amount to its quarter's
-// taxes; any other entry adds its paid amount to the quarter's received money.
+// A "Tax charged" entry adds its billed amount to its quarter's taxes; any other entry adds its
+// paid amount to the quarter's received money.
 void add_to_quarter(const AccountEntry& entry, QuarterTotals& totals);
 
 // Adds up the ledgers of the kind (the year's history files, or the current account files,
@@ -39,12 +39,14 @@ void add_to_quarter(const AccountEntry& entry, QuarterTotals& totals);
 CustomerFileStatus add_up_quarters(const ReportSources& sources, CustomerFile& customers,
                                    const std::string& year, LedgerKind kind, QuarterTotals& totals);
 
-// The page: Billed and Taxes from the history, Paid not billed from the current month, and
-// Total Income, Billed - Taxes + Paid not billed.
-void print_income_page(const ReportSources& sources, const QuarterTotals& history,
-                       const QuarterTotals& current_month, Printer& printer);
+// The page for the year covered ("1993"): Billed and Taxes from the history, Paid not billed
+// from the current month, and Total Income, Billed - Taxes + Paid not billed.
+void print_income_page(const ReportSources& sources, const std::string& year_covered,
+                       const QuarterTotals& history, const QuarterTotals& current_month,
+                       Printer& printer);
 
-// The year form, both passes and the page. Stays in the print menu.
+// The year form, the pass over that year's history, the pass over the current month when the
+// year is the current one, and the page. Stays in the print menu.
 MenuOutcome print_income_report(App& app);
 
 }  // namespace varn

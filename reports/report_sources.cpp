@@ -15,7 +15,6 @@ ReportSources report_sources(App& app) {
     ReportSources sources{.files = app.files,
                           .data_path = app.configuration.data_path,
                           .today = app.dates.today,
-                          .business_name = app.configuration.business_name,
                           .heading = app.configuration_texts.heading};
     sources.progress = [&app](std::int32_t number) {
         if (number % customers_between_notices != 0 || number == 0) return;

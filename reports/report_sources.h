@@ -16,7 +16,6 @@ struct ReportSources {
     FileServices& files;
     std::string data_path;
     std::string today;  // today's date text
-    std::string business_name;
     ReportHeading heading;
     // Told the number of each customer before it is read; may be empty.
     std::function<void(std::int32_t number)> progress{};

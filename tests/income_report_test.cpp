@@ -34,16 +34,19 @@ TEST(IncomeQuarters, TheQuarterComesFromTheFirstCharactersOfTheDate) {
     for (const Case& c : cases) EXPECT_EQ(quarter_of(c.date), c.quarter) << c.date;
 }
 
-TEST(IncomeQuarters, ACapitalTCountsTheBilledAmountAsTaxAnythingElseThePayment) {
+// Only the ledger form's own tax entries are tax: "Tile cleaning" or "Trim trees" is a charge.
+TEST(IncomeQuarters, ATaxChargedEntryCountsItsBilledAmountAsTaxAnythingElseItsPayment) {
     QuarterTotals totals;
     add_to_quarter(entry("11/15/93", "Tax charged", 180, 999), totals);
     add_to_quarter(entry("3/2/93", "Payment", 7, 5000), totals);
+    add_to_quarter(entry("02/10/93", "Tile cleaning", 4000, 0), totals);
     add_to_quarter(entry("06/10/93", "Trim trees", 2500, 100), totals);
     add_to_quarter(entry("06/11/93", "tax by hand", 300, 40), totals);
+    add_to_quarter(entry("06/12/93", "Tax charged by hand", 200, 0), totals);
     add_to_quarter(entry("00/00/00", "Payment", 0, 1234), totals);
     add_to_quarter(entry("        ", "Tax charged", 55, 0), totals);
-    EXPECT_EQ(totals.taxes, (std::array<std::int32_t, 4>{0, 2500, 0, 180}));
-    EXPECT_EQ(totals.received, (std::array<std::int32_t, 4>{5000, 40, 0, 0}));
+    EXPECT_EQ(totals.taxes, (std::array<std::int32_t, 4>{0, 0, 0, 180}));
+    EXPECT_EQ(totals.received, (std::array<std::int32_t, 4>{5000, 140, 0, 0}));
 }
 
 struct IncomeApp : ReportTestApp {
@@ -64,8 +67,8 @@ struct IncomeApp : ReportTestApp {
     }
 };
 
-// The examples: 11/15/93 tax 1.80 in quarter 4, 3/2/93 payment 50.00 in quarter 1, Trim trees
-// counted as tax, 00/00/00 not counted, the inactive customer's payments counted, and this
+// The examples: 11/15/93 tax 1.80 in quarter 4, 3/2/93 payment 50.00 in quarter 1, "Trim trees"
+// a charge and not tax, 00/00/00 not counted, the inactive customer's payments counted, and this
 // month's payment in Paid not billed.
 TEST(IncomeReport, PrintsTheQuartersOfTheHistoryAndOfTheCurrentMonth) {
     IncomeApp t;
@@ -75,19 +78,43 @@ TEST(IncomeReport, PrintsTheQuartersOfTheHistoryAndOfTheCurrentMonth) {
     expect_printout(t.printer.all_bytes(), "income_examples");
 }
 
-TEST(IncomeReport, AnEarlierYearStillAddsTheCurrentMonth) {
+// The 1992 report holds the 1992 history alone: this month's payments belong to 1993.
+TEST(IncomeReport, AnEarlierYearHoldsNoneOfTheCurrentMonth) {
     IncomeApp t;
     t.keys.type("92");
     t.keys.press(key::esc);
     print_income_report(t.app);
     const std::string bytes = t.printer.all_bytes();
+    EXPECT_NE(bytes.find("\x0E"
+                         "For the year 1992\v"),
+              std::string::npos);
     EXPECT_NE(bytes.find("Billed\t    $0.00\t    $0.00\t    $0.00\t   $70.00\n"),
               std::string::npos);
     EXPECT_NE(bytes.find("Taxes\t    $0.00\t    $0.00\t    $0.00\t    $3.00\n"), std::string::npos);
-    EXPECT_NE(bytes.find("Paid not billed\t   $20.00\t    $0.00\t    $0.00\t    $0.00\n"),
+    EXPECT_NE(bytes.find("Paid not billed\t    $0.00\t    $0.00\t    $0.00\t    $0.00\n"),
               std::string::npos);
-    EXPECT_NE(bytes.find("Total Income\t   $20.00\t    $0.00\t    $0.00\t   $67.00\f"),
+    EXPECT_NE(bytes.find("Total Income\t    $0.00\t    $0.00\t    $0.00\t   $67.00\f"),
               std::string::npos);
+}
+
+// In January 1994, before any month of it is closed: the 1993 report holds 1993 alone, and the
+// 1994 report the month's payments.
+TEST(IncomeReport, TheLastYearsReportPrintedInJanuaryHoldsNoMoneyOfTheNewYear) {
+    for (const auto& [year, paid_not_billed] :
+         {std::pair{"93", "    $0.00"}, std::pair{"94", " $1043.60"}}) {
+        SCOPED_TRACE(year);
+        IncomeApp t;
+        t.app.dates = date_parts(FixedClock({1994, 1, 20}));
+        t.write("000000.CUR", {entry("01/10/94", "Payment", 0, 104360, -104360)});
+        t.write("000001.CUR", {});
+        t.keys.type(year);
+        t.keys.press(key::esc);
+        print_income_report(t.app);
+        const std::string bytes = t.printer.all_bytes();
+        EXPECT_NE(bytes.find(std::string("Paid not billed\t") + paid_not_billed + "\t"),
+                  std::string::npos);
+        EXPECT_NE(bytes.find(std::string("For the year 19") + year), std::string::npos);
+    }
 }
 
 TEST(IncomeReport, NoCustomerFilePrintsZeros) {
