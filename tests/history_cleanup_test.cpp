@@ -21,6 +21,7 @@ TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
         const char* typed;  // nothing: the field left at 00
         std::vector<std::string> commands;
         std::vector<std::string> left;
+        bool refused = false;
     };
     const std::vector<std::string> all = {"89000001.HIS", "89000002.HIS", "93000001.HIS",
                                           "95000001.HIS", "CUSTOMER.DAT"};
@@ -29,6 +30,12 @@ TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
         {"93", {}, all},
         {"95", {}, all},
         {"", {"del C:\\$$DATA\\00??????.HIS"}, all},
+        // A wildcard or a blank is no year.
+        {"*3", {}, all, true},
+        {"9*", {}, all, true},
+        {"**", {}, all, true},
+        {"??", {}, all, true},
+        {" 8", {}, all, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -37,7 +44,10 @@ TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
         for (const std::string& name : all) write_host_file(t.host(name), "x");
         t.keys.type(c.typed);
         t.keys.press(key::enter);
+        if (c.refused) t.keys.press('x');
         EXPECT_EQ(delete_history_accounts(t.app), MenuOutcome::stay);
+        EXPECT_EQ(t.keys.saw("Nothing was deleted"), c.refused);
+        EXPECT_EQ(t.keys.remaining(), 0u);
         EXPECT_EQ(t.commands.lines(), c.commands);
         EXPECT_EQ(host_names(t.data_folder()), c.left);
         EXPECT_TRUE(t.keys.saw("year).  To STOP the program enter the current  year."));
