@@ -1,5 +1,6 @@
 #include "shell/customizer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -21,6 +22,8 @@ constexpr std::string_view welcome_text =
 
 constexpr std::string_view path_too_long =
     "A directory path must fit in 35 characters with its closing \\ or /. Please shorten it.";
+constexpr std::string_view path_not_plain =
+    "A directory path may not hold any of < > | \" * ? + , ; = [ ]. Please change it.";
 constexpr std::string_view not_saved =
     "$CMIZER.DAT could not be written. The new settings are in use until you leave the "
     "program, but they were not saved.";
@@ -81,6 +84,10 @@ ConfigurationRecord run_business_form(App& app, WorkingCopy& working) {
 
         const auto program = closed_path(working.values.program_path);
         const auto data = closed_path(working.values.data_path);
+        if (program && data && (!is_plain_path(*program) || !is_plain_path(*data))) {
+            app.popups.notice_until_key(path_not_plain, wide_notice);
+            continue;
+        }
         if (program && data) {
             ConfigurationRecord stored = working.values;
             stored.diskette_drive = working.drive == 0 ? "" : std::string(1, working.drive);
@@ -137,6 +144,15 @@ std::optional<std::string> closed_path(const std::string& typed) {
     return path;
 }
 
+bool is_plain_path(std::string_view path) {
+    // Each of these would make a command line built from the path redirect, pipe or match
+    // other files, and no DOS name holds them.
+    constexpr std::string_view special = "<>|\"*?+,;=[]";
+    return std::ranges::none_of(path, [&](char c) {
+        return static_cast<unsigned char>(c) < ' ' || special.find(c) != std::string_view::npos;
+    });
+}
+
 void edit_configuration(App& app) {
     app.popups.text_window(welcome_title, welcome_text,
                            {.height = 9, .width = 76, .attr = 7, .frame = FrameStyle::list});
@@ -156,9 +172,15 @@ void edit_configuration(App& app) {
 }
 
 int check_configuration(App& app) {
+    const ConfigurationRecord& c = app.configuration;
+    // A stored path of another kind goes back to the customizer before any command is built
+    // from it; the customizer then keeps it plain.
+    if (!is_plain_path(c.program_path) || !is_plain_path(c.data_path)) {
+        app.popups.notice_until_key(path_not_plain, wide_notice);
+        edit_configuration(app);
+    }
     // Settling the drive runs the customizer, which may spoil before_after again.
-    while (!is_a_or_b(app.configuration.before_after) ||
-           !is_a_or_b(app.configuration.diskette_drive)) {
+    while (!is_a_or_b(c.before_after) || !is_a_or_b(c.diskette_drive)) {
         settle_setting(app, &ConfigurationRecord::before_after,
                        "Before or After requires A or B. Please update.");
         settle_setting(app, &ConfigurationRecord::diskette_drive,

@@ -128,6 +128,49 @@ TEST(Customizer, PathTooLongForItsSeparatorIsRefusedAndShownAgainWhole) {
     EXPECT_EQ(stored_record(t), t.app.configuration);
 }
 
+TEST(PlainPath, RedirectionsPipesAndWildcardsAreNoPartOfAPath) {
+    for (const char* plain : {"C:\\$$DATA\\", "C:\\", "/srv/bill/", "B:\\OLD-1993\\", "\\"})
+        EXPECT_TRUE(is_plain_path(plain)) << plain;
+    for (const char* odd : {"C:\\DATA>notes.txt\\", "C:\\<IN\\", "C:\\A|MORE\\", "C:\\*\\",
+                            "C:\\DAT?\\", "C:\\\"Q\"\\", "C:\\A;B\\", "C:\\A,B\\", "C:\\A=B\\",
+                            "C:\\A+B\\", "C:\\[A]\\", "C:\\TAB\t\\"})
+        EXPECT_FALSE(is_plain_path(odd)) << odd;
+}
+
+// "C:\DATA>notes.txt\" once made the start-up's folder repair run "md C:\DATA>notes.txt ",
+// which cut notes.txt to nothing.
+TEST(Customizer, APathWithARedirectionIsRefusedUntilItIsPlain) {
+    TestApp t;
+    write_host_file(t.folder / "notes.txt", "kept");
+    t.keys.press(key::esc);
+    replace_business_field(t.keys, data_field, "C:\\DATA>notes.txt");
+    t.keys.press({key::esc, 'x'});
+    replace_business_field(t.keys, data_field, "C:\\DATA");
+    t.keys.press(key::esc);
+    customize_system(t.app);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_TRUE(t.keys.saw("A directory path may not hold"));
+    EXPECT_EQ(t.app.configuration.data_path, "C:\\DATA\\");
+    EXPECT_EQ(stored_record(t), t.app.configuration);
+    EXPECT_EQ(read_host_file(t.folder / "notes.txt"), "kept");
+}
+
+// A $CMIZER.DAT written with such a path goes back to the customizer at start-up, before any
+// command is built from it.
+TEST(Customizer, AStoredPathWithARedirectionIsCustomizedBeforeUse) {
+    TestApp t;
+    t.app.configuration = sample_configuration();
+    t.app.configuration.data_path = "C:\\DATA>notes.txt\\";
+    t.keys.press({'x', key::esc});
+    replace_business_field(t.keys, data_field, "C:\\DATA");
+    t.keys.press(key::esc);
+    EXPECT_EQ(check_configuration(t.app), 0);
+    EXPECT_TRUE(t.keys.saw("A directory path may not hold"));
+    EXPECT_EQ(t.app.configuration.data_path, "C:\\DATA\\");
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_TRUE(t.commands.lines().empty());
+}
+
 TEST(Customizer, InvalidBeforeOrAfterComesBackInTheFormAsTyped) {
     TestApp t;
     t.keys.press(key::esc);

@@ -181,8 +181,7 @@ TEST(StartUp, HelpIsFoundInAnyCaseHereOrInTheFoldersGiven) {
 
 TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
     const std::vector<std::string> folders = {VARN_BUILD_DIR};
-    for (const std::string path : {"\x01\xFF\x7F\\", "C:\\A>B\\", "C:\\A|MORE\\", "C:\\*?\\",
-                                   "..\\..\\..\\", "Q:\\X\\", "/nowhere/at/all/", "\\"}) {
+    for (const std::string path : {"..\\..\\..\\", "Q:\\X\\", "/nowhere/at/all/", "\\"}) {
         SCOPED_TRACE(path);
         TestApp t;
         ConfigurationRecord record = sample_configuration();
@@ -196,6 +195,31 @@ TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
         EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
         EXPECT_EQ(t.app.configuration, record);
         EXPECT_EQ(read_host_file(t.folder / "$CMIZER.DAT"), image);
+    }
+}
+
+// A stored path that a command line would take for a redirection, a pipe or a wildcard goes
+// to the customizer before any command is built from it.
+TEST(StartUp, AStoredPathOfCommandCharactersIsCustomizedFirst) {
+    const std::vector<std::string> folders = {VARN_BUILD_DIR};
+    for (const std::string path : {"\x01\xFF\x7F\\", "C:\\A>B\\", "C:\\A|MORE\\", "C:\\*?\\"}) {
+        SCOPED_TRACE(path);
+        TestApp t;
+        ConfigurationRecord record = sample_configuration();
+        record.program_path = path;
+        record.data_path = path;
+        const ConfigurationBytes bytes = encode_configuration(record);
+        write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+        t.keys.press({'x', key::esc});  // the notice, the customizer's welcome
+        testing::replace_business_field(t.keys, 12, "C:\\");
+        testing::replace_business_field(t.keys, 13, "C:\\DATA");
+        t.keys.press(key::esc);
+        for (int i = 0; i < 8; ++i) t.keys.press(key::esc);
+        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_EQ(t.app.configuration.program_path, "C:\\");
+        EXPECT_EQ(t.app.configuration.data_path, "C:\\DATA\\");
+        for (const std::string& line : t.commands.lines())
+            EXPECT_EQ(line.find_first_of("<>|*?\x01"), std::string::npos) << line;
     }
 }
 
