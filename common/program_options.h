@@ -31,7 +31,7 @@ struct ProgramInterface {
     std::span<const ProgramOption> options = {};
     std::size_t least_operands = 0;
     std::size_t most_operands = 0;
-    std::string_view missing_operand = {};  // what is missing when there are too few: "no job file"
+    std::string_view missing_operand = {};  // said when there are too few: "no printer job named"
 };
 
 struct ProgramArguments {
