@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "common/program_options.h"
 #include "launcher/launcher.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
@@ -19,10 +21,31 @@ namespace {
 constexpr int exit_fatal_error = 1;
 constexpr int exit_no_terminal = 2;
 
+constexpr std::string_view usage =
+    "Usage: varndocs [--help | --version]\n"
+    "The document launcher of the billing program: reads or prints the documents\n"
+    "that come with it (README, HISTORY.DOC, PACKING.LST, TUTORIAL.DOC) and runs\n"
+    "varnbill in the same folder. It runs in a text terminal of at least 80 x 25.\n"
+    "The documents are looked for in the folder it is started in, then beside the\n"
+    "program, then in the installed data folder.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Environment: VARN_DRIVE_A .. VARN_DRIVE_Z, VARN_PRINTER and NO_COLOR, as for\n"
+    "varnbill (see varnbill --help).\n"
+    "\n"
+    "Exit status: 0 normal end, 1 internal error, 2 no terminal or a wrong option.\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace varn;
+    // Answered before the terminal is opened, so a script without one can still ask.
+    const ProgramArguments arguments =
+        read_program_arguments({.name = "varndocs", .usage = usage}, argc, argv);
+    if (arguments.exit_status) return *arguments.exit_status;
+
     std::error_code error;
     const std::string start_folder = std::filesystem::current_path(error).string();
     if (error) {

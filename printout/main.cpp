@@ -7,12 +7,30 @@
 #include <string>
 #include <string_view>
 
+#include "common/program_options.h"
 #include "platform/printer_stream.h"
 #include "platform/printout.h"
 
 namespace {
 
-constexpr const char* usage = "usage: varnprint JOB.PRN [-o OUTPUT.pdf] [--png]\n";
+constexpr std::string_view usage =
+    "Usage: varnprint JOB.PRN [-o OUTPUT.pdf] [--png]\n"
+    "  or:  varnprint --help | --version\n"
+    "Draws a printer job's bytes (as kept in the folder PRINT: job-000001.prn) as\n"
+    "the billing program's dot-matrix printer prints them: 80 columns, 10 characters\n"
+    "and 6 lines an inch, with its tab stops, double width, page length and form\n"
+    "feeds.\n"
+    "\n"
+    "  -o OUTPUT  the PDF to write (JOB.pdf beside the job when not given); with\n"
+    "             --png, the name of the images: OUTPUT-1.png, OUTPUT-2.png, ...\n"
+    "  --png      one PNG image a page instead of a PDF document\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 when every page was written, 1 when the job cannot be read or\n"
+    "an output cannot be written, 2 a wrong option or no job named.\n";
+
+constexpr varn::ProgramOption options[] = {{.name = "-o", .takes_value = true}, {.name = "--png"}};
 
 bool read_file(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -48,26 +66,18 @@ bool write_pngs(const std::vector<varn::PrintedPage>& pages, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string input;
-    std::string output;
-    bool png = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == "--png") {
-            png = true;
-        } else if (word == "-o" && i + 1 < argc) {
-            output = argv[++i];
-        } else if (input.empty() && !word.starts_with("-")) {
-            input = word;
-        } else {
-            std::fputs(usage, stderr);
-            return 2;
-        }
-    }
-    if (input.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    const varn::ProgramArguments arguments =
+        varn::read_program_arguments({.name = "varnprint",
+                                      .usage = usage,
+                                      .options = options,
+                                      .least_operands = 1,
+                                      .most_operands = 1,
+                                      .missing_operand = "no printer job named"},
+                                     argc, argv);
+    if (arguments.exit_status) return *arguments.exit_status;
+    const std::string& input = arguments.operands.front();
+    const bool png = arguments.given("--png");
+    std::string output = arguments.value("-o");
     if (output.empty()) output = std::filesystem::path(input).replace_extension(".pdf").string();
 
     std::string bytes;

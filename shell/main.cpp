@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include "common/program_options.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
@@ -19,8 +21,41 @@
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: varnbill [--help | --version]\n"
+    "The monthly billing program of a small route-service business: customers,\n"
+    "their ledgers with sales tax, bills, the month and year end, backups, labels\n"
+    "and reports. It runs in a text terminal of at least 80 x 25 and works on the\n"
+    "files of the folder it is started in (drive C:), which it makes on first use.\n"
+    "One copy at a time works on a folder.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Environment:\n"
+    "  VARN_DRIVE_A .. VARN_DRIVE_Z  the folder a drive letter stands for (C: the\n"
+    "                 start folder; A: and B: the folders A and B in it)\n"
+    "  VARN_PRINTER   where printouts go: a file or device, a folder, NAME.pdf, or\n"
+    "                 |command (the folder PRINT in the start folder when not set)\n"
+    "  NO_COLOR       when set, the screen is shown as on a monochrome display\n"
+    "\n"
+    "Exit status: 0 normal end, 255 after an installed program update,\n"
+    "1 internal error, 2 no terminal or a wrong option, 3 the settings file\n"
+    "$CMIZER.DAT can be neither opened nor made, 4 no help file MAIN.HLP,\n"
+    "5 the folder is in use by another copy, 6 out of memory.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace varn;
+    // Answered before the folder is locked or the terminal opened, so a second copy or a
+    // script without a terminal can still ask.
+    const ProgramArguments arguments =
+        read_program_arguments({.name = "varnbill", .usage = usage}, argc, argv);
+    if (arguments.exit_status) return *arguments.exit_status;
+
     std::error_code error;
     const std::string start_folder = std::filesystem::current_path(error).string();
     if (error) {
