@@ -150,14 +150,18 @@ std::optional<bool> monthly_charge_due(BillRun& run, const std::string& history)
     return true;
 }
 
-// Loads the current account file into run.entries; false after telling that it cannot be read.
-bool load_current_account(BillRun& run, const std::string& file_name) {
+// Loads the current account file into run.entries; its status.
+LedgerStatus load_current_account(BillRun& run, const std::string& file_name) {
     run.entries.clear();
-    const LedgerStatus status = for_each_entry(
-        run.app.files, file_name, [&](const AccountEntry& entry) { run.entries.push_back(entry); });
-    if (nothing_left_unread(status)) return true;
-    tell_unreadable(run.app.popups, file_name);
-    return false;
+    return for_each_entry(run.app.files, file_name,
+                          [&](const AccountEntry& entry) { run.entries.push_back(entry); });
+}
+
+// A ledger that cannot be read ends the run; one too large to be a ledger is damaged, and its
+// customer is passed over so that the others get their bills.
+BillResult not_read(BillRun& run, const std::string& file_name, LedgerStatus status) {
+    tell_unreadable(run.app.popups, file_name, status);
+    return status == LedgerStatus::too_large ? BillResult::done : BillResult::end_run;
 }
 
 // Bills the current customer: the previous balance from this year's history, the entries of
@@ -172,22 +176,17 @@ BillResult bill_customer(BillRun& run) {
     const std::string history =
         history_account_file_name(data_path, app.dates.two_digit_year, number);
     const LedgerBalance previous = last_balance(app.files, history);
-    if (!nothing_left_unread(previous.status)) {
-        tell_unreadable(app.popups, history);
-        return BillResult::end_run;
-    }
+    if (!nothing_left_unread(previous.status)) return not_read(run, history, previous.status);
     const std::string current = current_account_file_name(data_path, number);
-    if (!load_current_account(run, current)) return BillResult::end_run;
+    const LedgerStatus loaded = load_current_account(run, current);
+    if (!nothing_left_unread(loaded)) return not_read(run, current, loaded);
     std::int32_t current_balance = 0;
     for (const AccountEntry& entry : run.entries)
         current_balance = balance_after(current_balance, entry);
     if (!is_active(customer) && previous.cents == 0 && current_balance == 0)
         return BillResult::done;
     const std::optional<bool> charge_due = monthly_charge_due(run, history);
-    if (!charge_due) {
-        tell_unreadable(app.popups, history);
-        return BillResult::end_run;
-    }
+    if (!charge_due) return not_read(run, history, LedgerStatus::unreadable);
 
     const std::optional<std::int32_t> invoice = take_invoice_number(run);
     if (!invoice) return BillResult::end_run;

@@ -53,12 +53,13 @@ void visit_current_month(App& app, LedgerWorkingSet& ledger) {
     const std::int32_t number = app.customers.current_number;
     const std::string history = history_account_file_name(data_path, app.history_year, number);
     const LedgerBalance opening = last_balance(app.files, history);
-    if (!nothing_left_unread(opening.status)) return tell_unreadable(app.popups, history);
+    if (!nothing_left_unread(opening.status))
+        return tell_unreadable(app.popups, history, opening.status);
 
     const std::string current = current_account_file_name(data_path, number);
     const LedgerStatus loaded =
         load_ledger(app.files, current, LedgerMode::current_month, opening.cents, ledger);
-    if (!nothing_left_unread(loaded)) return tell_unreadable(app.popups, current);
+    if (!nothing_left_unread(loaded)) return tell_unreadable(app.popups, current, loaded);
     if (!ledger.beyond.empty()) tell_more_than_shown(app.popups, ledger.entries);
 
     show_ledger(app.screen, ledger, number, app.customers.record);

@@ -76,10 +76,13 @@ void show_ledger(TextScreen& screen, LedgerWorkingSet& ledger, std::int32_t cust
     }
 }
 
-void tell_unreadable(Popups& popups, const std::string& file_name) {
-    popups.notice_until_key("The account file\n" + file_name +
-                                "\ncannot be read. It is left as it is, and nothing\nis shown or "
-                                "changed for this customer.\nPress any key to Continue.",
+void tell_unreadable(Popups& popups, const std::string& file_name, LedgerStatus status) {
+    const std::string_view why = status == LedgerStatus::too_large
+                                     ? "\nis larger than any ledger and taken as damaged."
+                                     : "\ncannot be read.";
+    popups.notice_until_key("The account file\n" + file_name + std::string(why) +
+                                " It is left as it is, and nothing\nis shown or changed for "
+                                "this customer.\nPress any key to Continue.",
                             ledger_notice_place);
 }
 

@@ -17,8 +17,8 @@ namespace varn {
 void show_ledger(TextScreen& screen, LedgerWorkingSet& ledger, std::int32_t customer_number,
                  const CustomerRecord& customer);
 
-// The notice of a ledger file that is there but cannot be read to its end: the file is left
-// as it is and not shown. Until any key.
-void tell_unreadable(Popups& popups, const std::string& file_name);
+// The notice of a ledger file that is there but cannot be read to its end, or is too large to
+// be a ledger: the file is left as it is and not shown. Until any key.
+void tell_unreadable(Popups& popups, const std::string& file_name, LedgerStatus status);
 
 }  // namespace varn

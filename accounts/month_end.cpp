@@ -56,6 +56,14 @@ void tell_summary(App& app, const CloseSummary& summary) {
                 "\nRun the End of month update again once the fault is put right.\n",
             message_placement);
     }
+    if (!summary.damaged.empty()) {
+        app.popups.message_box(
+            "These customers were passed over: an account file of theirs is larger than any "
+            "ledger and taken as damaged, so it is left as it is.\n" +
+                numbers_of(summary.damaged) +
+                "\nRestore their files from a backup, then run the End of month update again.\n",
+            message_placement);
+    }
     if (!summary.not_carried.empty()) {
         app.popups.message_box(
             "These customers were closed, but their balance could not be "

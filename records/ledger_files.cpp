@@ -47,9 +47,27 @@ std::string all_history_files(std::string_view data_path) {
     return std::string(data_path) + "*.HIS";
 }
 
+bool is_too_large_for_a_ledger(FileServices& files, const std::string& file_name) {
+    const std::unique_ptr<File> file = files.open(file_name, OpenMode::read);
+    if (file == nullptr) return false;
+    const bool too_large = file->size() > largest_ledger_bytes;
+    file->close();
+    return too_large;
+}
+
 EntryReader::EntryReader(FileServices& files, const std::string& file_name)
     : file_(files.open(file_name, OpenMode::read)) {
-    if (file_ == nullptr) status_ = status_of_opening(files.status());
+    if (file_ == nullptr) {
+        status_ = status_of_opening(files.status());
+        return;
+    }
+    // Measuring the size moves to the end of the file.
+    const long size = file_->size();
+    if (size > largest_ledger_bytes || file_->seek(0, Whence::start) != 0) {
+        status_ = size > largest_ledger_bytes ? LedgerStatus::too_large : LedgerStatus::unreadable;
+        file_->close();
+        file_.reset();
+    }
 }
 
 const AccountEntry* EntryReader::next() {

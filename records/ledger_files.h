@@ -26,8 +26,16 @@ enum class LedgerStatus {
     missing,          // no such file: an empty ledger
     incomplete_tail,  // read whole; bytes after the last whole entry were passed over
     unreadable,       // the file is there but could not be opened or read to its end
+    too_large,        // larger than any ledger: taken as damaged, nothing read from it
     not_written,      // a write failed; a rewritten file is still as it was
 };
+
+// No ledger of a real business comes near this: over 16,000 entries. A larger file is damaged
+// (a sparse or garbage file), and reading it whole would take all the memory there is.
+inline constexpr long largest_ledger_bytes = 1L << 20;
+
+// Whether the file is there and larger than any ledger.
+bool is_too_large_for_a_ledger(FileServices& files, const std::string& file_name);
 
 // Whether a read with this status saw every entry of the file, so that a rewrite from what was
 // read loses nothing.
@@ -60,7 +68,7 @@ class EntryReader {
 
     // The next whole entry, or nullptr at the end of the file or at a failure.
     const AccountEntry* next();
-    // ok while reading; at the end ok, incomplete_tail, missing or unreadable.
+    // ok while reading; at the end ok, incomplete_tail, missing, unreadable or too_large.
     LedgerStatus status() const { return status_; }
 
   private:

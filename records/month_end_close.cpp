@@ -139,7 +139,8 @@ struct MonthEndClose::Customer {
     long history_size = 0;  // bytes of whole entries before the close
     long size_after = 0;    // bytes of the history after the close
     bool appended = false;
-    bool failed = false;  // the entries did not all reach the history
+    bool failed = false;   // the entries did not all reach the history
+    bool damaged = false;  // a ledger file too large to be one: the customer is passed over
     bool carry_failed = false;
 
     JournalRecord record(const std::string& year) const {
@@ -221,6 +222,11 @@ CloseSummary MonthEndClose::run(std::int32_t last_customer,
 void MonthEndClose::plan(Customer& customer) {
     customer.current_name = current_account_file_name(data_path_, customer.number);
     customer.history_name = history_account_file_name(data_path_, years_.year, customer.number);
+    if (is_too_large_for_a_ledger(files_, customer.current_name) ||
+        is_too_large_for_a_ledger(files_, customer.history_name)) {
+        customer.damaged = customer.failed = true;
+        return;
+    }
     std::string bytes;
     customer.current = read_file(files_, customer.current_name, bytes);
     if (customer.current == FileStatus::ok) customer.images = whole_entries(std::move(bytes));
@@ -291,6 +297,10 @@ void MonthEndClose::carry_forward(Customer& customer) {
 }
 
 void MonthEndClose::finish(Customer& customer, bool synced, CloseSummary& summary) {
+    if (customer.damaged) {
+        summary.damaged.push_back(customer.number);
+        return;
+    }
     if (customer.appended && !synced) customer.failed = true;
     if (customer.failed) {
         put_back(customer, summary);

@@ -36,6 +36,8 @@ struct CloseSummary {
     bool settled = true;  // false: an interrupted close could not be settled; nothing was done
     // Current account files kept because their entries did not all reach the history.
     std::vector<std::int32_t> not_closed;
+    // Passed over, nothing touched: a ledger file is too large to be one, so it is damaged.
+    std::vector<std::int32_t> damaged;
     // December: closed, but the next year's history could not be written.
     std::vector<std::int32_t> not_carried;
     // Some history could not be put back; the journal stays for the next settling.

@@ -256,6 +256,26 @@ TEST(PrintBills, TheChargeIsDueOnTopOfWhatIsOwedAndAnyCaseOfActiveCounts) {
                                         "03/15/93", "Monthly Pool Care for MAR", 4500, 0, 5500)});
 }
 
+// A 3 GiB sparse 000001.CUR once ended the run out of memory; any file larger than a ledger
+// can be is passed over.
+TEST(PrintBills, ACustomerWithALedgerTooLargeToBeOneIsToldAndPassedOver) {
+    BillsTestApp t;
+    t.customers({customer("A"), customer("B"), customer("C")});
+    write_host_file(t.host("000001.CUR"), "");
+    std::filesystem::resize_file(t.host("000001.CUR"), 2L << 20);
+    t.answer({});
+    t.keys.press({'x', key::esc});  // the notice of the damaged file, the closing message
+    print_bills(t.app);
+    EXPECT_TRUE(t.keys.saw("is larger than any ledger and taken as damaged"));
+    EXPECT_EQ(std::filesystem::file_size(t.host("000001.CUR")), 2UL << 20);
+    const std::string bytes = t.printed();
+    EXPECT_NE(bytes.find("CUSTOMER NUMBER:    0"), std::string::npos);
+    EXPECT_EQ(bytes.find("CUSTOMER NUMBER:    1"), std::string::npos);
+    EXPECT_NE(bytes.find("CUSTOMER NUMBER:    2"), std::string::npos);
+    EXPECT_EQ(t.read("000002.CUR").size(), 1u);
+    EXPECT_TRUE(t.keys.saw("Check invoices now."));
+}
+
 TEST(PrintBills, FourCommentsAndThirtyEntriesGoOnOnPageTwoAtLine57) {
     BillsTestApp t;
     CustomerRecord record = customer("Long");

@@ -66,6 +66,30 @@ TEST(LedgerFiles, FolderOrFailingFileHasBalanceZeroAndSaysUnreadable) {
     EXPECT_EQ(failed.status, LedgerStatus::unreadable);
 }
 
+// A 3 GiB sparse file is damaged: nothing of it is read, where reading it whole would take
+// every byte of memory there is. A ledger of up to 1 MiB is read as it stands.
+TEST(LedgerFiles, AFileLargerThanAnyLedgerIsTakenAsDamagedAndNotRead) {
+    LedgerTestApp t;
+    testing::write_host_file(t.host("000003.CUR"), "");
+    std::filesystem::resize_file(t.host("000003.CUR"), 3L << 30);
+    const std::string name = t.dos_name("000003.CUR");
+    EXPECT_TRUE(is_too_large_for_a_ledger(t.files, name));
+    long entries = 0;
+    EXPECT_EQ(for_each_entry(t.files, name, [&](const AccountEntry&) { ++entries; }),
+              LedgerStatus::too_large);
+    EXPECT_EQ(entries, 0);
+    EXPECT_FALSE(nothing_left_unread(last_balance(t.files, name).status));
+    LedgerWorkingSet ledger;
+    EXPECT_EQ(load_ledger(t.files, name, LedgerMode::current_month, 0, ledger),
+              LedgerStatus::too_large);
+
+    const long whole = largest_ledger_bytes - largest_ledger_bytes % account_entry_size;
+    t.write("000004.CUR", charges(static_cast<int>(whole / account_entry_size)));
+    EXPECT_FALSE(is_too_large_for_a_ledger(t.files, t.dos_name("000004.CUR")));
+    EXPECT_EQ(last_balance(t.files, t.dos_name("000004.CUR")).status, LedgerStatus::ok);
+    EXPECT_FALSE(is_too_large_for_a_ledger(t.files, t.dos_name("000005.CUR")));  // missing
+}
+
 TEST(LedgerFiles, CurrentMonthDuesRunOnFromTheOpeningBalance) {
     LedgerTestApp t;
     LedgerWorkingSet ledger;
@@ -134,7 +158,8 @@ TEST(LedgerFiles, DamageKeepsTheEntriesBeforeIt) {
 
     // The second block of the file cannot be read: the first 64 entries stay loaded.
     t.write("000002.CUR", charges(100));
-    t.files.fail_at(t.files.operations() + 3, Fault::io_error);  // open, read, read
+    // open, the size, back to the start, read, read
+    t.files.fail_at(t.files.operations() + 5, Fault::io_error);
     EXPECT_EQ(load_ledger(t.files, t.dos_name("000002.CUR"), LedgerMode::current_month, 0, ledger),
               LedgerStatus::unreadable);
     EXPECT_EQ(ledger.lines[63].description, "Charge 63");

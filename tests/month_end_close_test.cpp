@@ -283,6 +283,29 @@ void expect_every_fault_step_mended() {
     }
 }
 
+// A 3 GiB sparse file once ended every month end with the program out of memory.
+TEST(MonthEndClose, ACustomerWithALedgerTooLargeToBeOneIsPassedOverAndTheOthersClosed) {
+    for (const char* damaged : {"000001.CUR", "93000001.HIS"}) {
+        SCOPED_TRACE(damaged);
+        LedgerTestApp t;
+        for (int n = 0; n <= 2; ++n) t.write(current_account_file_name("", n), charges(n + 1));
+        write_host_file(t.host(damaged), "");
+        std::filesystem::resize_file(t.host(damaged), 3L << 30);
+        Close close(t, december);
+        const CloseSummary summary = close.run(2);
+        EXPECT_EQ(summary.damaged, std::vector<std::int32_t>{1});
+        EXPECT_TRUE(summary.not_closed.empty());
+        EXPECT_EQ(std::filesystem::file_size(t.host(damaged)), 3UL << 30);
+        EXPECT_EQ(t.read("93000000.HIS"), charges(1));
+        EXPECT_EQ(t.read("93000002.HIS"), charges(3));
+        EXPECT_FALSE(std::filesystem::exists(t.host("000002.CUR")));
+        EXPECT_FALSE(std::filesystem::exists(t.host("94000001.HIS")));
+        if (std::string(damaged) == "93000001.HIS") {
+            EXPECT_EQ(t.read("000001.CUR"), charges(2));
+        }
+    }
+}
+
 TEST(MonthEndClose, NoFaultAtAnyStepLosesOrDoublesAnEntryAndTheNextRunFinishes) {
     expect_every_fault_step_mended<false>();
 }
