@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/backups.h"
+#include "customers/customer_access.h"
 #include "program/app.h"
 #include "records/month_end_close.h"
 
@@ -83,6 +84,10 @@ void tell_summary(App& app, const CloseSummary& summary) {
 }  // namespace
 
 bool month_end_update(App& app) {
+    // The customers to close are those of the file as it is now; a file that cannot be opened
+    // is told, and nothing is closed.
+    if (open_customer_file(app) != 0) return false;
+    close_customer_file(app);
     MonthEndClose close(app.files, app.commands, app.configuration.data_path,
                         {.year = app.dates.two_digit_year,
                          .next_year = app.dates.next_two_digit_year,

@@ -39,7 +39,7 @@ struct MonthEndApp : LedgerTestApp {
     MonthEndApp() {
         app.dates = date_parts(clock);
         app.configuration.diskette_drive = "A";
-        app.customers.last_number = 2;
+        add_customers(3);
         for (int n = 0; n <= 2; ++n) write(current_account_file_name("", n), charges(n + 1));
     }
 };
@@ -56,7 +56,7 @@ TEST(MonthEndUpdate, NamesEachCustomerInTurnOnRow18ThenAsksForTheBackupDiskettes
             .popups = t.popups};
     app.dates = t.app.dates;
     app.configuration = t.app.configuration;
-    app.customers.last_number = 2;
+    app.configuration_texts = t.app.configuration_texts;
     t.keys.press({key::esc, 'x'});  // No to the diskettes, any key for the advice
 
     EXPECT_FALSE(month_end_update(app));
@@ -101,6 +101,31 @@ TEST(MonthEndUpdate, AJournalThatCannotBeReadStopsItBeforeAnythingIsClosed) {
     EXPECT_EQ(t.read("000002.CUR"), charges(3));
     EXPECT_TRUE(t.commands.lines().empty());
     EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+// A data folder that cannot be read once made the month end close nobody and say nothing.
+TEST(MonthEndUpdate, ACustomerFileThatCannotBeOpenedIsToldAndNothingIsClosed) {
+    MonthEndApp t;
+    t.app.customers.last_number = 2;  // as the start-up found it
+    std::filesystem::remove(t.customer_path());
+    std::filesystem::create_directory(t.customer_path());
+    t.keys.press(key::esc);
+    EXPECT_FALSE(month_end_update(t.app));
+    EXPECT_TRUE(t.keys.saw(testing::e1005_row));
+    EXPECT_EQ(t.read("000002.CUR"), charges(3));
+    EXPECT_FALSE(std::filesystem::exists(t.host("93000000.HIS")));
+    EXPECT_FALSE(t.keys.saw("formatted ODD"));
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+// Customers added since the start-up are closed too: the file tells how many there are.
+TEST(MonthEndUpdate, ClosesEveryCustomerTheFileHoldsNow) {
+    MonthEndApp t;
+    t.app.customers.last_number = 0;
+    t.keys.press({key::esc, 'x'});
+    month_end_update(t.app);
+    EXPECT_EQ(t.read("93000002.HIS"), charges(3));
+    EXPECT_FALSE(std::filesystem::exists(t.host("000002.CUR")));
 }
 
 }  // namespace
