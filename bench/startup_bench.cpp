@@ -20,6 +20,7 @@
 #include "screen/popups.h"
 #include "screen/text_screen.h"
 #include "shell/customizer.h"
+#include "shell/single_instance.h"
 #include "shell/startup.h"
 
 namespace {
@@ -76,7 +77,8 @@ void BM_StartToMainMenu(benchmark::State& state) {
                 .screen = screen,
                 .popups = popups};
         try {
-            run_billing_program(app, help_folders);
+            RunLocks locks(folder.path);
+            run_billing_program(app, help_folders, locks);
         } catch (const FirstKey::Asked&) {
         }
         if (!keys.menu_shown) {

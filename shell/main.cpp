@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
         return exit_fatal_error;
     }
     // Before anything is read or written: a second copy leaves every file alone.
-    const FolderLock lock(start_folder);
-    if (lock.state() != FolderLock::State::held) {
-        std::fprintf(stderr, "%s\n", lock.complaint(start_folder).c_str());
+    RunLocks locks(start_folder);
+    if (locks.start.state() != FolderLock::State::held) {
+        std::fprintf(stderr, "%s\n", locks.start.complaint(start_folder).c_str());
         return exit_already_running;
     }
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             .popups = popups};
     Outcome outcome;
     try {
-        outcome = run_billing_program(app, shipped_folders(program_folder));
+        outcome = run_billing_program(app, shipped_folders(program_folder), locks);
     } catch (const std::bad_alloc&) {
         // The one place running out of memory is met: whatever was on the screen, the
         // terminal goes back to the shell with the reason the program stopped.

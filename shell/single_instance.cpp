@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,14 @@ FolderLock::FolderLock(const std::string& folder) {
     }
     error_ = errno;
     state_ = error_ == EWOULDBLOCK ? State::busy : State::failed;
+}
+
+bool FolderLock::is_of(const std::string& folder) const {
+    struct stat held {};
+    struct stat other {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &held) == 0 &&
+           ::stat(folder.c_str(), &other) == 0 && held.st_dev == other.st_dev &&
+           held.st_ino == other.st_ino;
 }
 
 FolderLock::~FolderLock() {

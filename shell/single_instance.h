@@ -1,7 +1,9 @@
 #pragma once
-// One copy of the billing program per working folder: two copies on one folder would overwrite
-// each other's records. The lock is a non-blocking flock on the folder itself, so it creates no
-// file and goes away with the process however it ends.
+// One copy of the billing program per working folder and per data folder: two copies on one
+// folder would overwrite each other's records. The lock is a non-blocking flock on the folder
+// itself, so it creates no file, holds for every path that leads to the folder, and goes away
+// with the process however it ends.
+#include <optional>
 #include <string>
 
 namespace varn {
@@ -17,6 +19,8 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
     State state() const { return state_; }
+    // Whether folder is the one locked (the same device and inode, by whatever path).
+    bool is_of(const std::string& folder) const;
     // Why the lock could not be had: what the operator is told.
     std::string complaint(const std::string& folder) const;
 
@@ -24,6 +28,15 @@ class FolderLock {
     int descriptor_ = -1;
     int error_ = 0;
     State state_ = State::failed;
+};
+
+// The locks of one run: the start folder's, taken before anything else, and the data folder's,
+// taken as soon as the configuration names it and before any file in it is read. A data folder
+// that is the start folder has the one lock.
+struct RunLocks {
+    explicit RunLocks(const std::string& start_folder) : start(start_folder) {}
+    FolderLock start;
+    std::optional<FolderLock> data{};
 };
 
 }  // namespace varn

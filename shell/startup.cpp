@@ -13,6 +13,7 @@
 #include "screen/menu.h"
 #include "shell/customizer.h"
 #include "shell/menu_tree.h"
+#include "shell/single_instance.h"
 
 namespace varn {
 
@@ -33,9 +34,28 @@ std::string settle_history_year(App& app) {
     return app.dates.two_digit_year;
 }
 
+// The data path without its closing separator (a root keeps it).
+std::string data_directory(const App& app) {
+    const std::string& path = app.configuration.data_path;
+    return path.size() > 1 ? path.substr(0, path.size() - 1) : path;
+}
+
+std::string data_folder(App& app) {
+    return app.names.host_path(data_directory(app));
+}
+
+// False when another copy works on the data folder, by whatever path it reached it. A folder
+// that cannot be locked at all (not there, not readable) is left to the openings to tell.
+bool claim_data_folder(App& app, RunLocks& locks) {
+    const std::string folder = data_folder(app);
+    if (locks.start.is_of(folder)) return true;
+    locks.data.emplace(folder);
+    return locks.data->state() != FolderLock::State::busy;
+}
+
 }  // namespace
 
-Outcome start_up(App& app, std::span<const std::string> help_folders) {
+Outcome start_up(App& app, std::span<const std::string> help_folders, RunLocks& locks) {
     draw_main_screen(app.screen);
     app.dates = date_parts(app.clock);
 
@@ -45,7 +65,15 @@ Outcome start_up(App& app, std::span<const std::string> help_folders) {
     if (app.configuration.business_name.empty()) edit_configuration(app);
     check_configuration(app);
     app.configuration_texts = build_configuration_texts(app.configuration);
-    // Makes the data directory and an empty CUSTOMER.DAT on a new installation.
+    // Makes the data directory and an empty CUSTOMER.DAT on a new installation, where there is
+    // nothing yet to lock.
+    if (!app.files.exists(data_directory(app))) {
+        open_customer_file(app);
+        close_customer_file(app);
+    }
+    if (!claim_data_folder(app, locks)) {
+        return {exit_already_running, locks.data->complaint(data_folder(app))};
+    }
     open_customer_file(app);
     close_customer_file(app);
     settle_cut_off_month_end(app);
@@ -77,8 +105,8 @@ int run_main_loop(App& app) {
     }
 }
 
-Outcome run_billing_program(App& app, std::span<const std::string> help_folders) {
-    Outcome outcome = start_up(app, help_folders);
+Outcome run_billing_program(App& app, std::span<const std::string> help_folders, RunLocks& locks) {
+    Outcome outcome = start_up(app, help_folders, locks);
     if (outcome.status != exit_normal) return outcome;
     outcome.status = run_main_loop(app);
     if (outcome.status == exit_normal) app.commands.run("CLS");

@@ -12,6 +12,7 @@
 #include "program/failure.h"
 #include "program/main_screen.h"
 #include "shell/customizer.h"
+#include "shell/single_instance.h"
 #include "shell/update_installer.h"
 #include "tests/app_fixture.h"
 
@@ -21,6 +22,12 @@ namespace {
 using testing::read_host_file;
 using testing::TestApp;
 using testing::write_host_file;
+
+// The test context with the run's locks, the start folder's held.
+struct StartUpApp : TestApp {
+    using TestApp::TestApp;
+    RunLocks locks{folder.path()};
+};
 
 const std::string shipped_help = read_host_file(VARN_BUILD_DIR "/MAIN.HLP");
 
@@ -54,9 +61,9 @@ TEST(StartUp, DateTextsAndDecemberFlagComeFromTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today);
-        TestApp t(c.date);
+        StartUpApp t(c.date);
         prepare(t);
-        EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+        EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
         EXPECT_EQ(t.app.dates.two_digit_year, c.two);
         EXPECT_EQ(t.app.dates.next_two_digit_year, c.next_two);
         EXPECT_EQ(t.app.dates.four_digit_year, c.four);
@@ -86,7 +93,7 @@ TEST(StartUp, YearEndMarkerOfThisYearMakesNextYearTheHistoryYear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marker + " in " + std::to_string(c.date.year));
-        TestApp t(c.date);
+        StartUpApp t(c.date);
         prepare(t);
         std::filesystem::create_directory(t.folder / "$$DATA");
         if (c.marker_is_folder) {
@@ -94,7 +101,7 @@ TEST(StartUp, YearEndMarkerOfThisYearMakesNextYearTheHistoryYear) {
         } else if (!c.marker.empty()) {
             write_host_file(t.folder / ("$$DATA/" + c.marker), "");
         }
-        EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+        EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
         EXPECT_EQ(t.app.history_year, c.history_year);
     }
 }
@@ -102,7 +109,7 @@ TEST(StartUp, YearEndMarkerOfThisYearMakesNextYearTheHistoryYear) {
 // A month end killed after customer 0's entries reached the history and before its current
 // account file was deleted: the start puts the history back before any action can read it.
 TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
-    TestApp t({1993, 6, 30});
+    StartUpApp t({1993, 6, 30});
     prepare(t);
     const std::string data = t.folder / "$$DATA";
     std::filesystem::create_directory(data);
@@ -119,7 +126,7 @@ TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
     write_host_file(data + "/MONTHEND.JNL", line);
     t.keys.press(key::esc);
 
-    EXPECT_EQ(start_up(t.app, {}).status, exit_normal);
+    EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
 
     EXPECT_EQ(read_host_file(data + "/93000000.HIS"), history);
     EXPECT_EQ(read_host_file(data + "/000000.CUR"), month);
@@ -128,11 +135,61 @@ TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
+// Two start folders whose configurations name one data folder, the second by another path:
+// the second copy once settled the first one's live month-end journal and cut its histories
+// back. Now it ends before it reads a file of the data folder.
+TEST(StartUp, ASecondCopyOnADataFolderInUseSaysSoAndTouchesNothing) {
+    StartUpApp first;
+    const std::filesystem::path data = first.folder / "shared";
+    std::filesystem::create_directory(data);
+    std::filesystem::create_directory_symlink(data, first.folder / "link");
+    const std::string journal = "93 000000 124 62 0123456789abcdef\n";
+    write_host_file(data / "MONTHEND.JNL", journal);
+    const auto configure = [](const TestApp& t, const std::string& data_path) {
+        ConfigurationRecord record = sample_configuration();
+        record.data_path = data_path;
+        const ConfigurationBytes bytes = encode_configuration(record);
+        write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+        write_host_file(t.folder / "MAIN.HLP", shipped_help);
+    };
+    configure(first, first.folder / "link/");
+    ASSERT_EQ(first.locks.start.state(), FolderLock::State::held);
+    first.locks.data.emplace(data.string());  // as the first copy's start-up left it
+    ASSERT_EQ(first.locks.data->state(), FolderLock::State::held);
+
+    StartUpApp second;
+    configure(second, data.string() + "/");
+    const Outcome outcome = start_up(second.app, {}, second.locks);
+    EXPECT_EQ(outcome.status, exit_already_running);
+    EXPECT_NE(outcome.failure.find("already running"), std::string::npos);
+    EXPECT_EQ(read_host_file(data / "MONTHEND.JNL"), journal);
+    EXPECT_FALSE(std::filesystem::exists(data / "CUSTOMER.DAT"));
+    EXPECT_TRUE(second.commands.lines().empty());
+
+    // Once the first copy has ended, the second one starts.
+    first.locks.data.reset();
+    second.keys.press({key::esc, key::esc});
+    EXPECT_EQ(start_up(second.app, {}, second.locks).status, exit_normal);
+}
+
+// A data folder that is the start folder has the start folder's lock.
+TEST(StartUp, ADataFolderThatIsTheStartFolderIsLockedOnce) {
+    StartUpApp t;
+    ConfigurationRecord record = sample_configuration();
+    record.data_path = "C:\\";
+    const ConfigurationBytes bytes = encode_configuration(record);
+    write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+    write_host_file(t.folder / "MAIN.HLP", shipped_help);
+    EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
+    EXPECT_FALSE(t.locks.data.has_value());
+    EXPECT_TRUE(std::filesystem::exists(t.folder / "CUSTOMER.DAT"));
+}
+
 TEST(StartUp, FirstRunInAnEmptyFolderCustomizesThenLoadsTheHelp) {
-    TestApp t;
+    StartUpApp t;
     const std::vector<std::string> folders = {VARN_BUILD_DIR};
     t.keys.press({key::esc, key::esc});
-    EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+    EXPECT_EQ(start_up(t.app, folders, t.locks).status, exit_normal);
     EXPECT_TRUE(t.keys.saw("Program to Initialize Various Program Data Fields"));
     EXPECT_EQ(std::filesystem::file_size(t.folder / "$CMIZER.DAT"), 300u);
     EXPECT_EQ(t.app.configuration.business_name, "Brackenfold Pool Services, Inc.");
@@ -166,7 +223,7 @@ TEST(StartUp, HelpIsFoundInAnyCaseHereOrInTheFoldersGiven) {
     for (const Case& c : {Case{"", "main.hlp"}, Case{"", "MAIN.HLP"}, Case{"beside", "Main.Hlp"},
                           Case{"data", "MAIN.HLP"}}) {
         SCOPED_TRACE(c.folder + "/" + c.name);
-        TestApp t;
+        StartUpApp t;
         write_configuration(t);
         std::filesystem::create_directory(t.folder / "beside");
         std::filesystem::create_directory(t.folder / "data");
@@ -174,7 +231,7 @@ TEST(StartUp, HelpIsFoundInAnyCaseHereOrInTheFoldersGiven) {
         write_host_file(t.folder / where, shipped_help);
         const std::vector<std::string> folders = {t.folder / "missing", t.folder / "beside",
                                                   t.folder / "data"};
-        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_EQ(start_up(t.app, folders, t.locks).status, exit_normal);
         EXPECT_TRUE(t.app.help.loaded());
     }
 }
@@ -183,7 +240,7 @@ TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
     const std::vector<std::string> folders = {VARN_BUILD_DIR};
     for (const std::string path : {"..\\..\\..\\", "Q:\\X\\", "/nowhere/at/all/", "\\"}) {
         SCOPED_TRACE(path);
-        TestApp t;
+        StartUpApp t;
         ConfigurationRecord record = sample_configuration();
         record.program_path = path;
         record.data_path = path;
@@ -192,7 +249,7 @@ TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
         write_host_file(t.folder / "$CMIZER.DAT", image);
         // Enough for the failure boxes and pauses the odd commands bring.
         for (int i = 0; i < 8; ++i) t.keys.press(key::esc);
-        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_EQ(start_up(t.app, folders, t.locks).status, exit_normal);
         EXPECT_EQ(t.app.configuration, record);
         EXPECT_EQ(read_host_file(t.folder / "$CMIZER.DAT"), image);
     }
@@ -204,7 +261,7 @@ TEST(StartUp, AStoredPathOfCommandCharactersIsCustomizedFirst) {
     const std::vector<std::string> folders = {VARN_BUILD_DIR};
     for (const std::string path : {"\x01\xFF\x7F\\", "C:\\A>B\\", "C:\\A|MORE\\", "C:\\*?\\"}) {
         SCOPED_TRACE(path);
-        TestApp t;
+        StartUpApp t;
         ConfigurationRecord record = sample_configuration();
         record.program_path = path;
         record.data_path = path;
@@ -215,7 +272,7 @@ TEST(StartUp, AStoredPathOfCommandCharactersIsCustomizedFirst) {
         testing::replace_business_field(t.keys, 13, "C:\\DATA");
         t.keys.press(key::esc);
         for (int i = 0; i < 8; ++i) t.keys.press(key::esc);
-        EXPECT_EQ(start_up(t.app, folders).status, exit_normal);
+        EXPECT_EQ(start_up(t.app, folders, t.locks).status, exit_normal);
         EXPECT_EQ(t.app.configuration.program_path, "C:\\");
         EXPECT_EQ(t.app.configuration.data_path, "C:\\DATA\\");
         for (const std::string& line : t.commands.lines())
@@ -224,12 +281,12 @@ TEST(StartUp, AStoredPathOfCommandCharactersIsCustomizedFirst) {
 }
 
 TEST(StartUp, MissingHelpShowsE1000AndEndsWithoutMenuOrCls) {
-    TestApp t;
+    StartUpApp t;
     write_configuration(t);
     std::filesystem::create_directory(t.folder / "main.hlp");  // a folder is no help file
     const std::vector<std::string> folders = {t.folder / "nowhere"};
     t.keys.press({key::enter, key::esc});
-    const Outcome outcome = run_billing_program(t.app, folders);
+    const Outcome outcome = run_billing_program(t.app, folders, t.locks);
     EXPECT_EQ(outcome.status, exit_help_missing);
     EXPECT_EQ(outcome.failure, message_text(Message::e1000));
     EXPECT_TRUE(t.keys.saw("I attempted to open the MAIN.HLP file and could not find it."));
@@ -241,10 +298,10 @@ TEST(StartUp, MissingHelpShowsE1000AndEndsWithoutMenuOrCls) {
 }
 
 TEST(StartUp, ConfigurationThatCannotBeCreatedShowsE1001AndEnds) {
-    TestApp t;
+    StartUpApp t;
     t.files.fail_at(1, Fault::stop);
     t.keys.press(key::esc);
-    const Outcome outcome = run_billing_program(t.app, {});
+    const Outcome outcome = run_billing_program(t.app, {}, t.locks);
     EXPECT_EQ(outcome.status, exit_configuration_failed);
     EXPECT_EQ(outcome.failure, message_text(Message::e1001));
     EXPECT_FALSE(t.keys.saw("Program to Initialize"));
@@ -253,10 +310,10 @@ TEST(StartUp, ConfigurationThatCannotBeCreatedShowsE1001AndEnds) {
 }
 
 TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen) {
-    TestApp t;
+    StartUpApp t;
     prepare(t);
     t.keys.press({key::down, key::down, key::esc, key::esc, 'Q', key::enter});
-    const Outcome outcome = run_billing_program(t.app, {});
+    const Outcome outcome = run_billing_program(t.app, {}, t.locks);
     EXPECT_EQ(outcome.status, exit_normal);
     EXPECT_TRUE(outcome.failure.empty());
     EXPECT_EQ(t.commands.lines().back(), "CLS");
@@ -277,12 +334,12 @@ TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen
 }
 
 TEST(StartUp, InstalledUpdateEndsTheRunWith255WithoutCls) {
-    TestApp t;
+    StartUpApp t;
     prepare(t);
     std::filesystem::create_directories(t.folder / "A");
     testing::write_host_program(t.folder / "A/UPDATE", "#!/bin/sh\n");
     t.keys.press({'I', key::esc, key::enter});
-    EXPECT_EQ(run_billing_program(t.app, {}).status, exit_after_update);
+    EXPECT_EQ(run_billing_program(t.app, {}, t.locks).status, exit_after_update);
     EXPECT_EQ(t.commands.lines().back(), "A:UPDATE C:\\ C:\\$$DATA\\");
     EXPECT_FALSE(ran_cls(t));
 }
