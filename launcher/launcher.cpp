@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/exit_status.h"
 #include "screen/backdrop.h"
 
 namespace varn {
@@ -22,7 +23,8 @@ constexpr Translation colour_table[] = {{0x07, 0x20}, {0x70, 0x02}};
 struct Choice {
     std::string_view label;  // blanks included
     std::string_view command;
-    bool pause_after;  // the command's last words would vanish with the redrawn screen
+    bool pause_after;           // the command's last words would vanish with the redrawn screen
+    bool tell_failure = false;  // the program's own message is gone under the redrawn screen
 };
 
 constexpr Choice document_menu[] = {
@@ -33,7 +35,7 @@ constexpr Choice document_menu[] = {
     {"  Print  History  DOC", "Print history.doc | more", true},
     {"  Print  Packing  List", "Print packing.lst | more", true},
     {"  Print  Tutorial DOC", "Print tutorial.doc | more", true},
-    {"  Run Varnlock Program", "VARNBILL", false},
+    {"  Run Varnlock Program", "VARNBILL", false, true},
     {" ------QUIT----------------------", {}, false},
 };
 
@@ -46,6 +48,23 @@ constexpr auto labels = [] {
 constexpr std::string_view list_title = "Press P, Q, or R to select an option\n";
 constexpr PopupPlacement list_placement{
     .row = -1, .column = -1, .height = 15, .width = 50, .attr = 0x70, .frame = FrameStyle::list};
+
+// What the billing program's end means for the operator; empty when it ended as it should.
+std::string failure_of(const CommandResult& result) {
+    if (result.ok()) return {};
+    if (result.end == CommandResult::End::exit_status) {
+        if (result.code == exit_after_update) return {};
+        if (result.code == exit_already_running) {
+            return "VARNBILL did not start: another copy of it is working in this folder or on "
+                   "its data folder. End that copy first.";
+        }
+        return "VARNBILL ended with status " + std::to_string(result.code) + " (see man varnbill).";
+    }
+    if (result.end == CommandResult::End::signal) {
+        return "VARNBILL was stopped by signal " + std::to_string(result.code) + ".";
+    }
+    return "VARNBILL could not be started: it is not beside VARNDOCS or in this folder.";
+}
 
 }  // namespace
 
@@ -65,8 +84,13 @@ void run_launcher(Popups& popups, CommandRunner& commands) {
         const Choice& choice = document_menu[chosen - 1];
         if (choice.command.empty()) break;
         commands.run("CLS");
-        commands.run(std::string(choice.command));
+        const CommandResult result = commands.run(std::string(choice.command));
         if (choice.pause_after) commands.run("PAUSE");
+        const std::string failure = choice.tell_failure ? failure_of(result) : std::string();
+        if (!failure.empty()) {
+            draw_launcher_screen(popups.screen());
+            popups.notice_until_key(failure + "\nPress any key to Continue.", {.width = 44});
+        }
     }
     commands.run("CLS");
 }

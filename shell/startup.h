@@ -3,20 +3,12 @@
 #include <span>
 #include <string>
 
+#include "common/exit_status.h"
+
 namespace varn {
 
 struct App;
 struct RunLocks;
-
-// Exit statuses.
-constexpr int exit_normal = 0;
-constexpr int exit_fatal_error = 1;  // a programming error stopped the program
-constexpr int exit_no_terminal = 2;
-constexpr int exit_configuration_failed = 3;  // E1001
-constexpr int exit_help_missing = 4;          // E1000
-constexpr int exit_already_running = 5;
-constexpr int exit_out_of_memory = 6;
-constexpr int exit_after_update = 255;  // the new version is to be started
 
 struct Outcome {
     int status = exit_normal;

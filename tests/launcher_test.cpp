@@ -36,13 +36,14 @@ class FakeCommands : public CommandRunner {
         }
         if (command_line == "VARNBILL") {
             screen_.fill(0, 0, screen_rows, screen_columns, 'X', 0x4F);
-            return {CommandResult::End::exit_status, 255};
+            return billing_ends;
         }
         screen_.write_line("output of " + command_line);
         return {CommandResult::End::failed};
     }
 
     Lines lines;
+    CommandResult billing_ends{CommandResult::End::exit_status, 255};
 
   private:
     TextScreen& screen_;
@@ -196,6 +197,43 @@ TEST_F(LauncherTest, AfterTheBillingProgramTheScreenAndListComeBackOnTheFirstCho
     for (int row = 0; row < screen_rows; ++row) {
         EXPECT_EQ(testing::text_at(back, row, 0, screen_columns).find('X'), std::string::npos)
             << row;
+    }
+}
+
+// The billing program ended at once when its folder was in use, and its message was gone
+// under the redrawn screen.
+TEST_F(LauncherTest, ABillingProgramThatDidNotRunIsTold) {
+    const struct {
+        CommandResult end;
+        std::string told;  // empty: nothing
+    } cases[] = {
+        {{CommandResult::End::exit_status, 5}, "VARNBILL did not start: another copy"},
+        {{CommandResult::End::exit_status, 4}, "VARNBILL ended with status 4"},
+        {{CommandResult::End::not_found}, "VARNBILL could not be started"},
+        {{CommandResult::End::signal, 9}, "VARNBILL was stopped by signal 9"},
+        {{CommandResult::End::exit_status, 255}, ""},
+        {{}, ""},
+    };
+    const auto shown = [&](const std::string& text) {
+        for (const ScreenImage& shot : keys.shots) {
+            for (int row = 0; row < screen_rows; ++row) {
+                if (testing::text_at(shot, row, 0, screen_columns).find(text) != std::string::npos)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        commands.billing_ends = c.end;
+        keys.shots.clear();
+        if (c.told.empty()) {
+            run({key::end, key::up, key::enter, key::esc});
+            EXPECT_FALSE(shown("VARNBILL"));
+        } else {
+            run({key::end, key::up, key::enter, 'x', key::esc});
+            EXPECT_TRUE(shown(c.told));
+        }
     }
 }
 
