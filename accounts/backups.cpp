@@ -23,6 +23,19 @@ std::string drive_of(const App& app) {
     return app.configuration.diskette_drive + ":";
 }
 
+// Shows and runs a BACKUP. One that fails is told, as its own messages are behind the next
+// question; its set is not in the catalogue then, and the restore that checks it is not run:
+// it would put an older set over the data.
+bool show_and_back_up(App& app, const std::string& command, std::string_view retry) {
+    app.screen.write_line(command);
+    return run_command_or_tell(app.commands, app.popups, command,
+                               "The backup to drive " + drive_of(app) +
+                                   " did not finish, so no backup was made and nothing is "
+                                   "restored. Its messages are behind this notice. Put it right "
+                                   "(room on the diskettes, the files there), then run " +
+                                   std::string(retry) + " again.\nPress any key to Continue.");
+}
+
 // The marker holds today's date text and its NUL: 9 bytes, no line end. Old markers go first,
 // so at most one is there. A marker that cannot be written is not told: both histories end with
 // the same balance until the year turns.
@@ -65,7 +78,11 @@ bool month_end_backup(App& app) {
         "press Esc(ape).",
         advice_placement);
     const std::string& data_path = app.configuration.data_path;
-    show_and_run(app, "BACKUP " + data_path + "*.* " + drive_of(app));
+    if (!show_and_back_up(app, "BACKUP " + data_path + "*.* " + drive_of(app),
+                          "the MONTH END BACKUP")) {
+        draw_main_screen(app.screen);
+        return false;
+    }
     if (app.popups.ask_yes_no(restore_question)) {
         show_and_run(app, "restore " + drive_of(app) + " " + data_path + "*.*");
         if (!app.popups.ask_yes_no("Did the restore run successfully?")) {
@@ -94,8 +111,13 @@ bool year_end_backup(App& app) {
         return false;
     }
     const std::string& data_path = app.configuration.data_path;
-    show_and_run(app, "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) + " " +
-                          drive_of(app) + " ");
+    if (!show_and_back_up(app,
+                          "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) +
+                              " " + drive_of(app) + " ",
+                          "the YEAR END BACKUP")) {
+        draw_main_screen(app.screen);
+        return false;
+    }
     if (app.popups.ask_yes_no(restore_question)) {
         show_and_run(app, "restore " + drive_of(app) + " " + all_history_files(data_path) + " ");
         if (!app.popups.ask_yes_no("Did restore run successfully?")) {

@@ -77,6 +77,39 @@ TEST(MonthEndBackup, ShowsAndRunsTheBackupAndTheRestoreOfTheDataFolder) {
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
+// With drive A: full, BACKUP printed "Cannot write to drive A:" behind the question, and the
+// checking restore then put the month before's set over the data.
+TEST(MonthEndBackup, AFailedBackupIsToldAndNothingIsRestored) {
+    for (const int month : {5, 12}) {
+        SCOPED_TRACE(month);
+        BackupApp t({1993, month, 15});
+        month_end_all_well(t.keys);
+        if (month == 12) {
+            year_end_all_well(t.keys);
+            t.keys.press(key::esc);  // the tax box
+        }
+        month_end_backup(t.app);
+        const std::string catalogue = read_host_file(t.folder / "A/BACKUP.CAT");
+        ASSERT_FALSE(catalogue.empty());
+
+        write_host_file(t.data() + "/000001.CUR", std::string(124, 'n'));  // a new day's work
+        write_host_file(t.folder / "A/SET0003", "");  // the next set cannot be written
+        write_host_file(t.folder / "A/SET0002", "");
+        const std::size_t before = t.commands.lines().size();
+        t.keys.press({key::enter, 'x', 'x'});  // Yes, the notice, the failure told
+        EXPECT_FALSE(month_end_backup(t.app));
+        EXPECT_TRUE(t.saw("The backup to drive A: did not finish"));
+        const std::vector<std::string> after(t.commands.lines().begin() + before,
+                                             t.commands.lines().end());
+        EXPECT_EQ(after, std::vector<std::string>{"BACKUP C:\\DATA\\*.* A:"});
+        EXPECT_EQ(read_host_file(t.data() + "/000001.CUR"), std::string(124, 'n'));
+        EXPECT_EQ(read_host_file(t.folder / "A/BACKUP.CAT"), catalogue);
+        EXPECT_FALSE(t.saw("Do you have the formatted diskettes ready for the YEAR-END") &&
+                     month == 5);
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
+}
+
 TEST(MonthEndBackup, AFailedRestoreShowsE1020AndSkipsTheYearEndAlsoInDecember) {
     BackupApp t({1993, 12, 15});
     t.keys.press({key::enter, 'x', key::enter, key::esc, key::esc});

@@ -149,7 +149,9 @@ TEST(MenuTree, AYearEndBackupTakenToItsEndOffersTheAccountingReport) {
     TreeRun r;
     r.t.app.configuration.data_path = "C:\\DATA\\";
     r.t.app.configuration.diskette_drive = "A";
+    r.t.app.dates = date_parts(r.t.clock);
     std::filesystem::create_directory(r.t.folder / "DATA");
+    testing::write_host_file(r.t.folder / "DATA/93000001.HIS", std::string(62, 'h'));
     // The notice, Yes to the diskettes, to the restore and to its success, then the tax box.
     r.t.keys.press({'M', 'Y', 'x', key::enter, key::enter, key::enter, key::esc});
     r.t.keys.press(key::enter);  // Yes to the accounting report
