@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/file_release.h"
 
 namespace varn {
 namespace {
@@ -244,7 +243,7 @@ class HostFileServices : public FileServices {
     int remove(const std::string& dos_name) override {
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
-        return finish_call(changed(path, remove_file(path)));
+        return finish_call(changed(path, ::unlink(path.c_str())));
     }
 
     int make_directory(const std::string& dos_name) override {
@@ -317,7 +316,7 @@ class HostFileServices : public FileServices {
             errno = ENOENT;
             return -1;
         }
-        if (anew) remove_file(path);
+        if (anew) ::unlink(path.c_str());
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd >= 0) names_.note_change(path);
         return fd;
