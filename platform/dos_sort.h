@@ -16,8 +16,8 @@ namespace varn {
 
 // The longest text sort_lines takes, so that every position in it fits 32 bits.
 constexpr std::size_t longest_sort_text = 0xffffffff;
-// What sort_lines holds for each line beside the text: its start and its entry.
-constexpr std::size_t sort_bytes_per_line = 20;
+// What sort_lines holds for each line beside the text: its start, and its entry twice over.
+constexpr std::size_t sort_bytes_per_line = 36;
 
 // Where each line of a text starts, then where the last one ends.
 using LineStarts = std::vector<std::uint32_t>;
