@@ -1,12 +1,14 @@
 // The labels, the customer report and the maintainer report over folders of 10,000 and 100,000
 // customers, each customer with a current account file and a history file: every report run
 // whole as its menu action (the labels with their index rebuild and sort, the customer report
-// with its sort and split, the maintainer report with its work files and sort), each beside the
-// bare-I/O floor of the same reads and writes, made with plain system calls, and printer writes
-// of the same bytes. The printer only counts what it is sent. Each benchmark reports the peak
+// with its sort and split, the maintainer report with its work files and sort), each beside its
+// floor: the same reads and writes made with plain system calls, the system's sort of the same
+// file in the same order (LC_ALL=C sort -s -f, from the same column), and printer writes of the
+// same bytes. The printer only counts what it is sent. Each benchmark reports the peak
 // resident size of its own runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "bench/bench_app.h"
 #include "customers/index_build.h"
+#include "platform/program_runner.h"
 #include "records/account_entry.h"
 #include "records/customer_index.h"
 #include "records/customer_record.h"
@@ -168,21 +171,25 @@ Bare fresh_file(const std::string& path) {
 
 using Block = std::array<char, 64 * 1024>;
 
-// Reads the file in blocks and writes every block to the copy, as a sort or a split must at
-// the least; hands each block to visit.
-template <typename Visit>
-void copy_file(const std::string& from, const std::string& to, Visit&& visit) {
+// Reads the file in blocks and writes every block to the copy, as a split must at the least.
+void copy_file(const std::string& from, const std::string& to) {
     Bare in(from);
     Bare out = fresh_file(to);
     Block block;
     for (long got; (got = in.read(block.data(), block.size())) > 0;) {
         out.write(block.data(), static_cast<std::size_t>(got));
-        visit(std::string_view(block.data(), static_cast<std::size_t>(got)));
     }
 }
 
-void copy_file(const std::string& from, const std::string& to) {
-    copy_file(from, to, [](std::string_view) {});
+// The system's sort of the file in SORT's order from `column` on: stable, letters folded to
+// upper case, other bytes by value (LC_ALL=C, set in main).
+void system_sort(benchmark::State& state, const std::string& from, const std::string& to,
+                 int column) {
+    static const std::string sort =
+        std::filesystem::exists("/usr/bin/sort") ? "/usr/bin/sort" : "/bin/sort";
+    const std::string key = "-k1." + std::to_string(column);
+    if (!run_program(sort, {"-s", "-f", key, "-o", to, from}, "/").ok())
+        state.SkipWithError("sort");
 }
 
 // Each report as its menu action runs it, with the keys that answer its questions.
@@ -260,8 +267,8 @@ std::vector<long> record_offsets(const std::string& sorted_index) {
 }
 
 // The rebuild's read of the customer file and write of the index, with the flushes that its
-// safe replacement needs, of the index and of its folder; the sort's read and write, then the
-// sorted index read again, each customer's record read at its place, in the order of the index,
+// safe replacement needs, of the index and of its folder; the system's sort of the index, then
+// the sorted index read again, each customer's record read at its place, in the order of the index,
 // and its label printed.
 void labels_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
@@ -280,7 +287,7 @@ void labels_floor(benchmark::State& state) {
             index.flush();
             Bare(f.floor_folder, O_RDONLY | O_DIRECTORY).flush();
         }
-        copy_file(f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"));
+        system_sort(state, f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"), 10);
         Bare customers(f.host("CUSTOMER.DAT"));
         std::array<char, customer_record_size> record;
         std::size_t next = 0;
@@ -303,14 +310,14 @@ void customer_report(benchmark::State& state) {
     run_report(state, run_customer_report, f.customers / 49);
 }
 
-// The sort's read and write, the split's, both lists read again and a printed line for each
-// customer.
+// The system's sort of the index, the split's read and write, both lists read again and a
+// printed line for each customer.
 void customer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
     FloorPrintout printout(f, run_customer_report, f.customers);
     const bench::RunPeak peak;
     for (auto _ : state) {
-        copy_file(f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"));
+        system_sort(state, f.host("CUSTINDX.DAT"), f.floor_file("FLOORSRT.DAT"), 10);
         copy_file(f.floor_file("FLOORSRT.DAT"), f.floor_file("FLOORSPL.DAT"));
         long lines = 0;
         Bare split(f.floor_file("FLOORSPL.DAT"));
@@ -337,11 +344,18 @@ void read_ledger(const std::string& path) {
 }
 
 // Each customer's record and both its ledgers read, its line gathered into the work file, the
-// sort's read and write, the sorted lines read again and each printed.
+// system's sort of the work file, the sorted lines read again and each printed. The lines are
+// those the report gathered into its own work file, so that both sorts sort the same bytes.
 void maintainer_report_floor(benchmark::State& state) {
     Folder& f = folder(static_cast<int>(state.range(0)));
-    const std::size_t line_length = 80;
     FloorPrintout printout(f, run_maintainer_report, f.customers);
+    std::string report_lines;
+    {
+        Bare in(f.folder + "/insort.dat");
+        Block block;
+        for (long got; (got = in.read(block.data(), block.size())) > 0;)
+            report_lines.append(block.data(), static_cast<std::size_t>(got));
+    }
     const bench::RunPeak peak;
     for (auto _ : state) {
         {
@@ -349,13 +363,17 @@ void maintainer_report_floor(benchmark::State& state) {
             Bare work = fresh_file(f.floor_file("floorin.dat"));
             std::array<char, customer_record_size> record;
             std::string gathered;
+            std::size_t next_line = 0;
             for (long n = 0; n < f.customers; ++n) {
                 customers.read_at(record.data(), record.size(),
                                   n * static_cast<long>(customer_record_size));
                 const std::string digits = current_account_file_name("", n).substr(0, 6);
                 read_ledger(f.host(digits + ".CUR"));
                 read_ledger(f.host("93" + digits + ".HIS"));
-                gathered.append(line_length, ' ');
+                const std::size_t lf = report_lines.find('\n', next_line);
+                const std::size_t end = lf == std::string::npos ? report_lines.size() : lf + 1;
+                gathered.append(report_lines, next_line, end - next_line);
+                next_line = end;
                 if (gathered.size() >= 64 * 1024) {
                     work.write(gathered.data(), gathered.size());
                     gathered.clear();
@@ -363,12 +381,12 @@ void maintainer_report_floor(benchmark::State& state) {
             }
             work.write(gathered.data(), gathered.size());
         }
-        copy_file(f.floor_file("floorin.dat"), f.floor_file("floorout.dat"));
+        system_sort(state, f.floor_file("floorin.dat"), f.floor_file("floorout.dat"), 1);
         Bare sorted(f.floor_file("floorout.dat"));
         Block block;
-        long bytes = 0;
-        for (long got; (got = sorted.read(block.data(), block.size())) > 0;) bytes += got;
-        printout.print_lines(bytes / static_cast<long>(line_length));
+        while (sorted.read(block.data(), block.size()) > 0) {
+        }
+        printout.print_lines(f.customers);
         printout.finish();
     }
     peak.report(state);
@@ -393,4 +411,11 @@ BENCHMARK(maintainer_report)->Apply(configure)->Arg(100000);
 BENCHMARK(maintainer_report_floor)->Apply(configure)->Arg(100000);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    ::setenv("LC_ALL", "C", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,9 @@
-// SORT of a customer index of 100,000 lines through the command interpreter, against the
-// system's sort of the same file (LC_ALL=C, whole lines), both timed by the wall clock; and
-// SORT of an index four times the memory SORT holds, in runs and a merge, with the peak
-// resident size of the process.
+// SORT /+10 through the command interpreter beside the system's sort of the same file with the
+// same key (LC_ALL=C sort -s -f -k1.10: stable, letters folded to upper case, from column 10 to
+// the end of the line), both started and timed by the wall clock alike: an index of 100,000
+// lines, and one four times the memory SORT holds, which SORT sorts in runs and a merge and the
+// system's sort with as much memory (-S 32M), its temporary files in the same folder. The peak
+// resident size of the process is reported after the large sort; the outputs must agree.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -9,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
@@ -61,13 +65,20 @@ std::string make_index(int count, unsigned seed = 1993) {
     return text;
 }
 
+// CUSTINDX.DAT of 100,000 lines, and LARGE.DAT of four times SORT's memory, written 100,000
+// lines at a time so that the bench itself never holds it whole.
 struct Fixture {
     Fixture() {
         std::string pattern = (fs::temp_directory_path() / "varn-sort-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         std::ofstream(folder + "/CUSTINDX.DAT", std::ios::binary) << make_index(index_lines);
+        std::ofstream large(folder + "/LARGE.DAT", std::ios::binary);
+        const std::size_t size = 4 * varn::SortLimits{}.memory;
+        for (unsigned block = 0; static_cast<std::size_t>(large.tellp()) < size; ++block)
+            large << make_index(index_lines, block);
     }
     ~Fixture() { fs::remove_all(folder); }
+    std::string path(const std::string& leaf) const { return folder + "/" + leaf; }
     std::string folder;
 };
 
@@ -76,64 +87,63 @@ Fixture& fixture() {
     return shared;
 }
 
-void interpreter_sort(benchmark::State& state) {
-    varn::DosNames names(fixture().folder, {{'C', fixture().folder}});
+void interpreter_sort(benchmark::State& state, const std::string& input,
+                      const std::string& output) {
+    const Fixture& f = fixture();
+    varn::DosNames names(f.folder, {{'C', f.folder}});
     auto files = varn::make_host_file_services(names);
     QuietConsole console;
     varn::CapturePrinter printer;
-    varn::CommandInterpreter commands(*files, console, printer, fixture().folder);
+    varn::CommandInterpreter commands(*files, console, printer, f.folder);
     for (auto _ : state) {
-        if (!commands.run("SORT /+10 <CUSTINDX.DAT >INDXSRTD").ok()) state.SkipWithError("SORT");
+        if (!commands.run("SORT /+10 <" + input + " >" + output).ok()) state.SkipWithError("SORT");
     }
-    if (fs::file_size(fixture().folder + "/INDXSRTD") != 76u * index_lines) {
-        state.SkipWithError("INDXSRTD has the wrong size");
-    }
+    if (fs::file_size(f.path(output)) != fs::file_size(f.path(input)))
+        state.SkipWithError("the output has the wrong size");
 }
 
-void system_sort(benchmark::State& state) {
+// The flags that give the system's sort the order of SORT /+10.
+std::vector<std::string> same_key(const std::string& output) {
+    return {"-s", "-f", "-k1.10", "-o", fixture().path(output)};
+}
+
+void system_sort(benchmark::State& state, std::vector<std::string> arguments) {
     const std::string sort = fs::exists("/usr/bin/sort") ? "/usr/bin/sort" : "/bin/sort";
-    const std::string in = fixture().folder + "/CUSTINDX.DAT";
-    const std::string out = fixture().folder + "/sorted.txt";
     for (auto _ : state) {
-        if (!varn::run_program(sort, {"-o", out, in}, fixture().folder).ok()) {
-            state.SkipWithError("sort");
-        }
+        if (!varn::run_program(sort, arguments, fixture().folder).ok()) state.SkipWithError("sort");
     }
 }
 
-// Written 100,000 lines at a time, so the bench itself never holds the whole index.
+void index_sort(benchmark::State& state) {
+    interpreter_sort(state, "CUSTINDX.DAT", "INDXSRTD");
+}
+void index_system_sort(benchmark::State& state) {
+    std::vector<std::string> arguments = same_key("sorted.txt");
+    arguments.push_back(fixture().path("CUSTINDX.DAT"));
+    system_sort(state, arguments);
+}
+
 void large_sort(benchmark::State& state) {
-    const std::size_t size = 4 * varn::SortLimits{}.memory;
-    const Fixture& files_here = fixture();
-    {
-        std::ofstream out(files_here.folder + "/LARGE.DAT", std::ios::binary);
-        for (unsigned block = 0; static_cast<std::size_t>(out.tellp()) < size; ++block)
-            out << make_index(index_lines, block);
-    }
-    const auto input_size = fs::file_size(files_here.folder + "/LARGE.DAT");
-    varn::DosNames names(files_here.folder, {{'C', files_here.folder}});
-    auto files = varn::make_host_file_services(names);
-    QuietConsole console;
-    varn::CapturePrinter printer;
-    varn::CommandInterpreter commands(*files, console, printer, files_here.folder);
-    for (auto _ : state) {
-        if (!commands.run("SORT /+10 <LARGE.DAT >LARGESRT").ok()) state.SkipWithError("SORT");
-    }
-    if (fs::file_size(files_here.folder + "/LARGESRT") != input_size)
-        state.SkipWithError("LARGESRT has the wrong size");
+    interpreter_sort(state, "LARGE.DAT", "LARGESRT");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["input_MiB"] = static_cast<double>(input_size) / (1 << 20);
+    state.counters["input_MiB"] =
+        static_cast<double>(fs::file_size(fixture().path("LARGE.DAT"))) / (1 << 20);
     state.counters["peak_RSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
-    fs::remove(files_here.folder + "/LARGE.DAT");
-    fs::remove(files_here.folder + "/LARGESRT");
+}
+void large_system_sort(benchmark::State& state) {
+    std::vector<std::string> arguments = same_key("largesrt.txt");
+    arguments.insert(arguments.end(), {"-S", "32M", "-T", fixture().folder});
+    arguments.push_back(fixture().path("LARGE.DAT"));
+    system_sort(state, arguments);
 }
 
-BENCHMARK(interpreter_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(system_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(large_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(index_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(index_system_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(large_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(large_system_sort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Shows the runs and keeps each one's wall-clock time for the ratio.
+// Shows the runs and keeps each one's wall-clock time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -147,6 +157,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> milliseconds;
 };
 
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary);
+    std::ifstream y(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+void print_ratio(const std::map<std::string, double>& milliseconds, const std::string& ours,
+                 const std::string& theirs, const char* what) {
+    if (!milliseconds.contains(ours) || !milliseconds.contains(theirs)) return;
+    std::printf("%s: SORT /+10 %.1f ms, LC_ALL=C sort %.1f ms, ratio %.2f\n", what,
+                milliseconds.at(ours), milliseconds.at(theirs),
+                milliseconds.at(ours) / milliseconds.at(theirs));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,12 +180,18 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.milliseconds["interpreter_sort"];
-    const double theirs = reporter.milliseconds["system_sort"];
-    if (ours > 0 && theirs > 0) {
-        std::printf(
-            "SORT /+10 through the interpreter: %.1f ms; LC_ALL=C sort: %.1f ms; ratio %.2f\n",
-            ours, theirs, ours / theirs);
+    print_ratio(reporter.milliseconds, "index_sort", "index_system_sort",
+                "100,000 lines (sort -s -f -k1.10)");
+    print_ratio(reporter.milliseconds, "large_sort", "large_system_sort",
+                "large input (sort -s -f -k1.10 -S 32M)");
+    for (const auto& [ours, theirs] :
+         {std::pair{"INDXSRTD", "sorted.txt"}, std::pair{"LARGESRT", "largesrt.txt"}}) {
+        const std::string a = fixture().path(ours);
+        const std::string b = fixture().path(theirs);
+        if (fs::exists(a) && fs::exists(b) && !same_bytes(a, b)) {
+            std::printf("%s and the system's %s differ\n", ours, theirs);
+            return 1;
+        }
     }
     return 0;
 }

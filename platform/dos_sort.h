@@ -8,10 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_services.h"
-#include "platform/sort_memory.h"
-#include "platform/work_team.h"
 
 namespace varn {
 
@@ -20,31 +19,22 @@ constexpr std::size_t longest_sort_text = 0xffffffff;
 // What sort_lines holds for each line beside the text: its start, and its entry twice over.
 constexpr std::size_t sort_bytes_per_line = 36;
 
-// Where each line of a text starts, then where the last one ends; positions fit 32 bits, as a
-// text is at most longest_sort_text bytes.
-using LineStarts = SortArray<std::uint32_t>;
-
-// How many members a team sorting `bytes` of text is worth: one for each MiB.
-constexpr std::size_t sort_team_size(std::size_t bytes) {
-    return bytes >> 20;
-}
+// Where each line of a text starts, then where the last one ends.
+using LineStarts = std::vector<std::uint32_t>;
 
 // The starts of the whole lines at the start of text that sort_lines can sort within `memory`
 // bytes (their own and sort_bytes_per_line for each) into starts; returns how many bytes they
 // take. A last line without a line end is whole only at_end, when no more of it can follow.
 std::size_t find_sortable_lines(std::string_view text, bool at_end, std::size_t memory,
                                 LineStarts& starts);
-// The same by the team, part by part of the text.
-std::size_t find_sortable_lines(WorkTeam& team, std::string_view text, bool at_end,
-                                std::size_t memory, LineStarts& starts);
 
 // Hands the lines of text to out in that order, piece by piece. A line ends at LF, a CR before
 // it belonging to the line end; every line keeps its bytes and its line end. A last line without
 // a line end is given CR LF, so it cannot run into the line sorted after it.
 void sort_lines(std::string_view text, std::size_t column,
                 const std::function<void(std::string_view)>& out);
-// The same for the lines of text that find_sortable_lines found, by the team.
-void sort_lines(WorkTeam& team, std::string_view text, const LineStarts& starts, std::size_t column,
+// The same for the lines of text that find_sortable_lines found.
+void sort_lines(std::string_view text, const LineStarts& starts, std::size_t column,
                 const std::function<void(std::string_view)>& out);
 
 // The key of a line: from the column on, without its line end.
@@ -60,9 +50,9 @@ int compare_sort_keys(std::string_view a, std::string_view b);
 
 // How much a file sort holds at once. The input is read `memory` bytes at a time; the whole
 // lines of a piece are sorted as sort_lines does when they and sort_bytes_per_line for each fit
-// in `memory`, so a sort holds about twice `memory`. An input larger than that is sorted piece
-// by piece into runs, files beside the output, and `runs_merged` runs at a time are merged,
-// each read through a buffer of memory / (2 * runs_merged) bytes.
+// in `memory`. An input larger than that is sorted piece by piece into runs, files beside the
+// output, and `runs_merged` runs at a time are merged, each read through a buffer of
+// memory / (2 * runs_merged) bytes.
 struct SortLimits {
     std::size_t memory = std::size_t{32} << 20;
     std::size_t runs_merged = 16;

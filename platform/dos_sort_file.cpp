@@ -1,7 +1,7 @@
 // SORT of an input of any size: pieces sorted in memory into runs, runs merged.
 #include <algorithm>
-#include <atomic>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -171,7 +171,11 @@ bool merge(FileServices& files, const std::vector<std::string>& names, std::size
                         [](const RunReader& reader) { return reader.failed(); });
 }
 
-using SortText = SortArray<char>;
+using SortText = std::vector<char>;
+
+std::string_view view(const SortText& text) {
+    return {text.data(), text.size()};
+}
 
 // Reads on until text holds `memory` bytes or the input ends; false on a read failure. A read
 // stays within what the text has reserved while there is room, so that the read that finds the
@@ -191,36 +195,6 @@ bool fill(File& input, SortText& text, std::size_t memory, bool& at_end) {
     return true;
 }
 
-// The memory reserved for the text taken up by the team before the reads fill it: taking up
-// fresh memory is most of what reading into it costs, and shared out it goes several times as
-// fast.
-void take_up(WorkTeam& team, SortText& text) {
-    constexpr std::size_t page = 4096;
-    char* const memory = text.data();
-    const std::size_t bytes = text.capacity();
-    team.run([&](std::size_t part) {
-        const auto [begin, end] = team.part(bytes, part);
-        for (std::size_t at = begin; at < end; at += page) memory[at] = 0;
-    });
-}
-
-// The whole input read by the team, part by part at once, where the input can be read so: each
-// part's read takes up its part of the text's fresh memory on the way, as take_up() would.
-// False, the text left empty, where a part could not be read.
-bool read_in_parts(WorkTeam& team, File& input, std::size_t size, SortText& text) {
-    text.resize(size);
-    std::atomic<bool> failed{false};
-    team.run([&](std::size_t part) {
-        const auto [begin, end] = team.part(size, part);
-        const long asked = static_cast<long>(end - begin);
-        if (input.read_at(text.data() + begin, end - begin, static_cast<long>(begin)) != asked) {
-            failed = true;
-        }
-    });
-    if (failed) text.resize(0);
-    return !failed;
-}
-
 }  // namespace
 
 SortResult sort_file(FileServices& files, File& input, std::size_t column,
@@ -232,19 +206,12 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     if (size < 0 || input.seek(0, Whence::start) != 0) return SortResult::unreadable;
     SortText text;
     text.reserve(std::min(memory, static_cast<std::size_t>(size) + 1));
-    KeptTeam kept(sort_team_size(text.capacity()));
-    WorkTeam& team = *kept;
-    // Read in parts, the input is then read on from its end, which finds that it ends there.
-    const bool whole = team.size() > 1 && static_cast<std::size_t>(size) < memory &&
-                       read_in_parts(team, input, static_cast<std::size_t>(size), text);
-    if (!whole) take_up(team, text);
-    if (whole && input.seek(size, Whence::start) != size) return SortResult::unreadable;
     bool at_end = false;
     if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
     LineStarts starts;
-    std::size_t length = find_sortable_lines(team, view(text), at_end, memory, starts);
+    std::size_t length = find_sortable_lines(view(text), at_end, memory, starts);
     if (at_end && length == text.size()) {
-        sort_lines(team, view(text), starts, column, out);
+        sort_lines(view(text), starts, column, out);
         return SortResult::sorted;
     }
 
@@ -253,10 +220,10 @@ SortResult sort_file(FileServices& files, File& input, std::size_t column,
     while (!text.empty()) {
         if (length == 0) return SortResult::no_memory;
         RunWriter writer(runs.make(names.emplace_back()));
-        sort_lines(team, view(text).substr(0, length), starts, column,
+        sort_lines(view(text).substr(0, length), starts, column,
                    [&writer](std::string_view piece) { writer.write(piece); });
         if (!writer.finish()) return SortResult::no_disk_space;
-        text.erase_front(length);
+        text.erase(text.begin(), text.begin() + static_cast<long>(length));
         if (!fill(input, text, memory, at_end)) return SortResult::unreadable;
         length = find_sortable_lines(view(text), at_end, memory, starts);
     }

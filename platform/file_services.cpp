@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/file_release.h"
 
 namespace varn {
 namespace {
@@ -37,21 +36,6 @@ FileStatus status_of(int error) {
     }
 }
 
-// Reads until count bytes are in or the end is reached, read_once(bytes, count) being one
-// system call's read; -1 when one fails, errno telling why.
-template <typename ReadOnce>
-long read_fully(char* bytes, std::size_t count, ReadOnce&& read_once) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = read_once(bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(done);
-}
-
 class HostFile : public File {
   public:
     HostFile(int fd, bool appends) : fd_(fd), appends_(appends) {}
@@ -63,21 +47,17 @@ class HostFile : public File {
 
     long read(void* buffer, std::size_t count) override {
         if (!is_open()) return -1;
-        const long done =
-            read_fully(static_cast<char*>(buffer), count, [this](char* at, std::size_t n) {
-                const ssize_t got = read_here(at, n);
-                if (got > 0) moved_by(got);
-                return got;
-            });
-        return done < 0 ? fail() : succeed(done);
-    }
-
-    long read_at(void* buffer, std::size_t count, long offset) override {
-        if (fd_ < 0 || offset < 0) return -1;
-        auto* const bytes = static_cast<char*>(buffer);
-        return read_fully(bytes, count, [&](char* at, std::size_t n) {
-            return ::pread(fd_, at, n, offset + (at - bytes));
-        });
+        auto* bytes = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = read_here(bytes + done, count - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return fail();
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+            moved_by(got);
+        }
+        return succeed(static_cast<long>(done));
     }
 
     long write(const void* buffer, std::size_t count) override {
@@ -244,7 +224,7 @@ class HostFileServices : public FileServices {
     int remove(const std::string& dos_name) override {
         const std::string path = names_.host_path(dos_name);
         if (path.empty()) return finish(FileStatus::not_found);
-        return finish_call(changed(path, remove_file(path)));
+        return finish_call(changed(path, ::unlink(path.c_str())));
     }
 
     int make_directory(const std::string& dos_name) override {
@@ -317,7 +297,7 @@ class HostFileServices : public FileServices {
             errno = ENOENT;
             return -1;
         }
-        if (anew) remove_file(path);
+        if (anew) ::unlink(path.c_str());
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd >= 0) names_.note_change(path);
         return fd;

@@ -39,10 +39,6 @@ class File {
     virtual ~File() = default;
     // Bytes read, fewer than count only at the end of the file (0 there), or -1 on failure.
     virtual long read(void* buffer, std::size_t count) = 0;
-    // The same at offset, leaving the position and status() as they are, so that several
-    // threads may read one file at once. -1 on failure, or where a file cannot be read so: the
-    // caller then reads in order with read(), which tells why.
-    virtual long read_at(void* /*buffer*/, std::size_t /*count*/, long /*offset*/) { return -1; }
     // count, or -1 on failure (see status()); a short write may have written part of the
     // bytes.
     virtual long write(const void* buffer, std::size_t count) = 0;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -151,10 +155,9 @@ TEST(DosSortTest, ManyLinesComeOutAsFromOneSort) {
     }
 }
 
-// Teams of any size sort as one: keys that first differ in their first byte, in a later one
-// (the sort names of the index lines all begin "Smith "), and in none of the bytes kept beside
-// each line.
-TEST(DosSortTest, TeamsOfAnySizeSortAsOne) {
+// Keys that first differ in their first byte, in a later one (the sort names of the index
+// lines all begin "Smith "), and in none of the bytes kept beside each line.
+TEST(DosSortTest, KeysThatDifferLateComeOutAsFromOneSort) {
     std::mt19937 random(1996);
     std::string index;
     std::string alike;
@@ -172,73 +175,24 @@ TEST(DosSortTest, TeamsOfAnySizeSortAsOne) {
         {"index lines", index, 10},
         {"keys alike in their first bytes", alike, 1},
     };
-    for (const auto& sorted_text : cases) {
-        LineStarts starts;
-        find_sortable_lines(sorted_text.text, true, std::size_t{1} << 30, starts);
-        const std::string expected = reference_sort(sorted_text.text, sorted_text.column);
-        for (const std::size_t members : {2, 3, 8}) {
-            WorkTeam team(members);
-            std::string lines;
-            sort_lines(team, sorted_text.text, starts, sorted_text.column,
-                       [&lines](std::string_view piece) { lines += piece; });
-            EXPECT_EQ(lines, expected) << sorted_text.what << ", " << team.size() << " members";
-        }
-    }
-}
-
-// A team finds the lines that a reader in order finds, wherever its parts begin: within a
-// line, just after a line end, in a line that spans them all; and when the lines do not all
-// fit, it finds where they stop fitting.
-TEST(DosSortTest, ATeamFindsTheLinesOfAWholeText) {
-    std::mt19937 random(1998);
-    const std::string lines = random_lines(random, 60000, 40);
-    std::string same_length;
-    for (int n = 0; n < 6000; ++n) same_length += index_line(n, "Jones", 'Y', "555-0199");
-    const struct {
-        const char* what;
-        std::string text;
-        std::size_t memory;
-    } cases[] = {
-        {"random lines", lines, std::size_t{1} << 30},
-        {"lines of one length", same_length, std::size_t{1} << 30},
-        {"one line across the parts", std::string(300000, 'x') + "\nend", std::size_t{1} << 30},
-        {"no line end", std::string(100000, 'y'), std::size_t{1} << 30},
-        {"more lines than fit", lines, lines.size()},
-    };
     for (const auto& c : cases) {
-        LineStarts expected;
-        const std::size_t expected_length = find_sortable_lines(c.text, true, c.memory, expected);
-        for (const std::size_t members : {2, 3, 8}) {
-            WorkTeam team(members);
-            LineStarts found;
-            EXPECT_EQ(find_sortable_lines(team, c.text, true, c.memory, found), expected_length)
-                << c.what << ", " << team.size() << " members";
-            EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()),
-                      std::vector<std::uint32_t>(expected.begin(), expected.end()))
-                << c.what << ", " << team.size() << " members";
-        }
+        EXPECT_EQ(sorted(c.text, c.column), reference_sort(c.text, c.column)) << c.what;
     }
 }
 
-// A receiver that fails stops the sort with its failure, whichever piece it fails on and
-// however many members put the pieces together.
+// A receiver that fails stops the sort with its failure, whichever piece it fails on.
 TEST(DosSortTest, AFailingReceiverStopsTheSort) {
     std::mt19937 random(1997);
     const std::string text = random_lines(random, 200000, 30);
-    LineStarts starts;
-    find_sortable_lines(text, true, std::size_t{1} << 30, starts);
-    for (const std::size_t members : {1, 2, 3}) {
-        WorkTeam team(members);
-        for (const int failing : {0, 1, 5}) {
-            int pieces = 0;
-            EXPECT_THROW(sort_lines(team, text, starts, 1,
-                                    [&](std::string_view) {
-                                        if (pieces++ == failing) throw std::runtime_error("full");
-                                    }),
-                         std::runtime_error)
-                << team.size() << " members, failing on piece " << failing;
-            EXPECT_EQ(pieces, failing + 1);
-        }
+    for (const int failing : {0, 1, 5}) {
+        int pieces = 0;
+        EXPECT_THROW(sort_lines(text, 1,
+                                [&](std::string_view) {
+                                    if (pieces++ == failing) throw std::runtime_error("full");
+                                }),
+                     std::runtime_error)
+            << "failing on piece " << failing;
+        EXPECT_EQ(pieces, failing + 1);
     }
 }
 
@@ -277,25 +231,162 @@ TEST_F(FileSortTest, AnInputLargerThanTheMemoryComesOutAsFromOneSort) {
     }
 }
 
-// An input large enough for a team is read in parts, and comes out as one read in order; so
-// does one through a file that cannot be read at offsets.
-TEST_F(FileSortTest, AnInputReadInPartsComesOutAsOneReadInOrder) {
+// An input within the memory, read in several pieces, is sorted whole.
+TEST_F(FileSortTest, AnInputWithinTheMemoryComesOutAsFromOneSort) {
     std::mt19937 random(1999);
     const std::string text = random_lines(random, 150000, 30);
-    ASSERT_GE(sort_team_size(text.size()), 2u);
-    const std::string expected = reference_sort(text, 3);
+    ASSERT_GT(text.size(), std::size_t{2} << 20);
     std::string result;
     ASSERT_EQ(sort(*files, text, 3, SortLimits{}, result), SortResult::sorted);
-    EXPECT_TRUE(result == expected) << "read in parts";
+    EXPECT_TRUE(result == reference_sort(text, 3));
+    EXPECT_EQ(testing::host_names(folder.path()), std::vector<std::string>{"IN"});
+}
 
-    FaultyFileServices in_order(*files);
-    const auto input = in_order.open("IN", OpenMode::read);
-    ASSERT_NE(input, nullptr);
-    result.clear();
-    ASSERT_EQ(sort_file(*files, *input, 3, "OUT", SortLimits{},
-                        [&result](std::string_view piece) { result += piece; }),
-              SortResult::sorted);
-    EXPECT_TRUE(result == expected) << "read in order";
+// Counts the calls it is told of, and those of them made on another thread than the one that
+// made it.
+struct ThreadWatch {
+    void note() {
+        ++calls;
+        if (std::this_thread::get_id() != caller) ++elsewhere;
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> calls{0};
+    std::atomic<int> elsewhere{0};
+    std::atomic<int> opens{0};
+};
+
+// A file that tells the watch of each of its operations.
+class WatchedFile : public File {
+  public:
+    WatchedFile(std::unique_ptr<File> inner, ThreadWatch& watch)
+        : inner_(std::move(inner)), watch_(watch) {}
+    long read(void* buffer, std::size_t count) override {
+        watch_.note();
+        return inner_->read(buffer, count);
+    }
+    long write(const void* buffer, std::size_t count) override {
+        watch_.note();
+        return inner_->write(buffer, count);
+    }
+    long seek(long offset, Whence whence) override {
+        watch_.note();
+        return inner_->seek(offset, whence);
+    }
+    long size() override {
+        watch_.note();
+        return inner_->size();
+    }
+    int truncate(long length) override {
+        watch_.note();
+        return inner_->truncate(length);
+    }
+    int flush() override {
+        watch_.note();
+        return inner_->flush();
+    }
+    int close() override {
+        watch_.note();
+        return inner_->close();
+    }
+    FileStatus status() const override {
+        watch_.note();
+        return inner_->status();
+    }
+
+  private:
+    std::unique_ptr<File> inner_;
+    ThreadWatch& watch_;
+};
+
+// File services that tell the watch of each of their operations and of their files'.
+class WatchedFileServices : public FileServices {
+  public:
+    WatchedFileServices(FileServices& inner, ThreadWatch& watch) : inner_(inner), watch_(watch) {}
+    std::unique_ptr<File> open(const std::string& dos_name, OpenMode mode) override {
+        watch_.note();
+        ++watch_.opens;
+        std::unique_ptr<File> file = inner_.open(dos_name, mode);
+        if (file == nullptr) return nullptr;
+        return std::make_unique<WatchedFile>(std::move(file), watch_);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        watch_.note();
+        return inner_.rename(from, to);
+    }
+    int remove(const std::string& dos_name) override {
+        watch_.note();
+        return inner_.remove(dos_name);
+    }
+    int make_directory(const std::string& dos_name) override {
+        watch_.note();
+        return inner_.make_directory(dos_name);
+    }
+    bool exists(const std::string& dos_name) override {
+        watch_.note();
+        return inner_.exists(dos_name);
+    }
+    std::vector<DirectoryEntry> list(const std::string& dos_pattern) override {
+        watch_.note();
+        return inner_.list(dos_pattern);
+    }
+    int sync_directory(const std::string& dos_name) override {
+        watch_.note();
+        return inner_.sync_directory(dos_name);
+    }
+    int sync_disk(const std::string& dos_name) override {
+        watch_.note();
+        return inner_.sync_disk(dos_name);
+    }
+    FileStatus status() const override {
+        watch_.note();
+        return inner_.status();
+    }
+    DosNames& names() override { return inner_.names(); }
+
+  private:
+    FileServices& inner_;
+    ThreadWatch& watch_;
+};
+
+// Every call a sort makes, to its receiver, its input and its file services, is made on the
+// thread that called the sort, whether it sorts in memory or in runs merged in rounds.
+TEST_F(FileSortTest, EveryCallComesOnTheCallersThread) {
+    std::mt19937 random(2000);
+    const std::string text = random_lines(random, 150000, 30);
+    ASSERT_GT(text.size(), std::size_t{2} << 20);
+    testing::write_host_file(folder / "IN", text);
+    const std::string expected = reference_sort(text, 2);
+    const struct {
+        const char* what;
+        SortLimits limits;
+        bool in_runs;
+    } cases[] = {
+        {"in memory", SortLimits{}, false},
+        {"in runs", SortLimits{std::size_t{1} << 19, 2}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreadWatch watch;
+        WatchedFileServices watched(*files, watch);
+        const auto input = watched.open("IN", OpenMode::read);
+        ASSERT_NE(input, nullptr);
+        std::string result;
+        ASSERT_EQ(sort_file(watched, *input, 2, "OUT", c.limits,
+                            [&](std::string_view piece) {
+                                watch.note();
+                                result += piece;
+                            }),
+                  SortResult::sorted);
+        EXPECT_TRUE(result == expected);
+        EXPECT_EQ(watch.opens > 1, c.in_runs);
+        EXPECT_GT(watch.calls, 3);
+        EXPECT_EQ(watch.elsewhere, 0);
+    }
+
+    ThreadWatch watch;
+    sort_lines(text, 2, [&watch](std::string_view) { watch.note(); });
+    EXPECT_GT(watch.calls, 1);
+    EXPECT_EQ(watch.elsewhere, 0);
 }
 
 // Short lines cost more to sort than their bytes: the per-line memory counts too.
