@@ -48,7 +48,22 @@ std::string numbers_of(const std::vector<std::int32_t>& customers) {
     return text;
 }
 
+CloseYears close_years(const App& app) {
+    return {.year = app.dates.two_digit_year,
+            .next_year = app.dates.next_two_digit_year,
+            .december = app.december == 1};
+}
+
+void tell_journal_damaged(App& app) {
+    app.popups.message_box(
+        "The journal MONTHEND.JNL of the last End of month update was damaged. Each customer was "
+        "settled from the account files themselves, so no entry is copied twice; the journal is "
+        "kept as MONTHEND.BAD in the data folder.\n",
+        message_placement);
+}
+
 void tell_summary(App& app, const CloseSummary& summary) {
+    if (summary.journal_damaged) tell_journal_damaged(app);
     if (!summary.not_closed.empty()) {
         app.popups.message_box(
             "These customers were not closed: their entries could not all be copied to the "
@@ -88,10 +103,7 @@ bool month_end_update(App& app) {
     // is told, and nothing is closed.
     if (open_customer_file(app) != 0) return false;
     close_customer_file(app);
-    MonthEndClose close(app.files, app.commands, app.configuration.data_path,
-                        {.year = app.dates.two_digit_year,
-                         .next_year = app.dates.next_two_digit_year,
-                         .december = app.december == 1});
+    MonthEndClose close(app.files, app.commands, app.configuration.data_path, close_years(app));
     CloseSummary summary;
     {
         PacedRefresh paced(app.screen, progress_pace);
@@ -110,10 +122,13 @@ bool month_end_update(App& app) {
 void settle_cut_off_month_end(App& app) {
     const std::string& data_path = app.configuration.data_path;
     if (!app.files.exists(month_end_journal_name(data_path))) return;
-    if (!settle_month_end(app.files, data_path)) {
+    const SettleOutcome settling =
+        settle_month_end(app.files, data_path, close_years(app), app.customers.last_number);
+    if (!settling.settled) {
         app.popups.message_box(not_settled, message_placement);
         return;
     }
+    if (settling.journal_damaged) tell_journal_damaged(app);
     app.popups.message_box(
         "The last End of month update did not finish. Run it again from the Month/Year end menu: "
         "it closes the customers not closed yet and copies no entry twice.\n",

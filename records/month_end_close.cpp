@@ -1,5 +1,6 @@
 #include "records/month_end_close.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
@@ -98,19 +99,60 @@ Settled settle_record(FileServices& files, const std::string& data_path,
     return cut ? Settled::in_current : Settled::unsettled;
 }
 
-// The journal's lines; false when it is there but cannot be read.
-bool read_journal(FileServices& files, const std::string& name, std::vector<std::string>& lines) {
+// The journal's lines close with "end <lines> <checksum of the bytes before>", so that a
+// journal that is not whole (cut, overwritten, emptied) is known for what it is.
+std::string sealed(const std::string& lines) {
+    const auto count = static_cast<long>(std::count(lines.begin(), lines.end(), '\n'));
+    char seal[48];
+    std::snprintf(seal, sizeof seal, "end %ld %016" PRIx64 "\n", count, checksum(lines));
+    return lines + seal;
+}
+
+enum class Journal { none, whole, damaged, unreadable };
+
+Journal read_journal(FileServices& files, const std::string& name,
+                     std::vector<std::string>& lines) {
     std::string bytes;
     const FileStatus status = read_file(files, name, bytes);
-    if (status == FileStatus::not_found) return true;
-    if (status != FileStatus::ok) return false;
+    if (status == FileStatus::not_found) return Journal::none;
+    if (status != FileStatus::ok) return Journal::unreadable;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
         lines.push_back(bytes.substr(at, end - at));
         at = end + 1;
     }
-    return true;
+    if (lines.empty()) return Journal::damaged;
+    const std::string seal = lines.back();
+    lines.pop_back();
+    const std::size_t sealed_at = bytes.rfind(seal);
+    return sealed(bytes.substr(0, sealed_at)) == bytes ? Journal::whole : Journal::damaged;
+}
+
+// Without a journal to go by: a customer whose history ends with exactly the entries of the
+// current account file was copied and not yet deleted, and its history is cut back by them.
+Settled settle_from_files(FileServices& files, const std::string& data_path, std::string_view year,
+                          std::int32_t customer) {
+    std::string current;
+    const FileStatus read =
+        read_file(files, current_account_file_name(data_path, customer), current);
+    if (read == FileStatus::not_found) return Settled::in_history;
+    if (read != FileStatus::ok) return Settled::unsettled;
+    current = whole_entries(std::move(current));
+    if (current.empty()) return Settled::in_current;
+    const std::string name = history_account_file_name(data_path, year, customer);
+    std::string history;
+    const FileStatus history_read = read_file(files, name, history);
+    if (history_read == FileStatus::not_found) return Settled::in_current;
+    if (history_read != FileStatus::ok) return Settled::unsettled;
+    history = whole_entries(std::move(history));
+    if (!history.ends_with(current)) return Settled::in_current;
+    std::unique_ptr<File> file = files.open(name, OpenMode::read_write);
+    bool cut = file != nullptr &&
+               file->truncate(static_cast<long>(history.size() - current.size())) == 0 &&
+               file->flush() == 0;
+    if (file != nullptr) cut = file->close() == 0 && cut;
+    return cut ? Settled::in_current : Settled::unsettled;
 }
 
 // The balance the entries end with, passing over notes as the last-balance rule does.
@@ -152,15 +194,27 @@ std::string month_end_journal_name(const std::string& data_path) {
     return data_path + "MONTHEND.JNL";
 }
 
-bool settle_month_end(FileServices& files, const std::string& data_path) {
+SettleOutcome settle_month_end(FileServices& files, const std::string& data_path,
+                               const CloseYears& years, std::int32_t last_customer) {
     const std::string name = month_end_journal_name(data_path);
     // A journal whose writing was cut off never took the journal's place.
     const std::string temporary = name + ".$$$";
     if (files.exists(temporary)) files.remove(temporary);
     std::vector<std::string> lines;
-    if (!read_journal(files, name, lines)) return false;
-    if (lines.empty()) return !files.exists(name) || files.remove(name) == 0;
+    const Journal journal = read_journal(files, name, lines);
+    if (journal == Journal::none) return {};
+    if (journal == Journal::unreadable) return {.settled = false};
     bool settled = true;
+    if (journal == Journal::damaged) {
+        // Every customer, from what the files show; the journal is kept aside for a look.
+        for (std::int32_t customer = 0; customer <= last_customer; ++customer) {
+            if (settle_from_files(files, data_path, years.year, customer) == Settled::unsettled)
+                settled = false;
+        }
+        const std::string kept = data_path + "MONTHEND.BAD";
+        if (files.exists(kept)) files.remove(kept);
+        return {.settled = settled && files.rename(name, kept) == 0, .journal_damaged = true};
+    }
     for (const std::string& line : lines) {
         // A line the journal's own writer never made names no customer.
         const std::optional<JournalRecord> record = parse_journal_line(line);
@@ -168,7 +222,7 @@ bool settle_month_end(FileServices& files, const std::string& data_path) {
             settled = false;
         }
     }
-    return settled && files.remove(name) == 0;
+    return {.settled = settled && files.remove(name) == 0};
 }
 
 MonthEndClose::MonthEndClose(FileServices& files, CommandRunner& commands, std::string data_path,
@@ -182,7 +236,9 @@ MonthEndClose::MonthEndClose(FileServices& files, CommandRunner& commands, std::
 CloseSummary MonthEndClose::run(std::int32_t last_customer,
                                 const std::function<void(std::int32_t)>& progress) {
     CloseSummary summary;
-    if (!settle_month_end(files_, data_path_)) {
+    const SettleOutcome settling = settle_month_end(files_, data_path_, years_, last_customer);
+    summary.journal_damaged = settling.journal_damaged;
+    if (!settling.settled) {
         summary.settled = false;
         return summary;
     }
@@ -212,7 +268,7 @@ CloseSummary MonthEndClose::run(std::int32_t last_customer,
     } else {
         std::string lines;
         for (const std::string& line : unsettled_) lines += line;
-        replace_file(files_, journal_name_, lines);
+        replace_file(files_, journal_name_, sealed(lines));
         summary.journal_kept = true;
     }
     return summary;
@@ -255,7 +311,7 @@ bool MonthEndClose::write_journal(const std::vector<Customer>& batch) {
         lines += journal_line(customer.record(years_.year));
         any = true;
     }
-    return !any || replace_file(files_, journal_name_, lines) == 0;
+    return !any || replace_file(files_, journal_name_, sealed(lines)) == 0;
 }
 
 void MonthEndClose::copy(Customer& customer, bool journaled) {

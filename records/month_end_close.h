@@ -12,7 +12,9 @@
 // is settled from the journal: a customer whose current account file still starts with those
 // entries has its history cut back to the size it had, so the entries are again only in the
 // current account file and the next close copies them once. A current account file that is
-// gone, or holds other entries (a new month's), was closed.
+// gone, or holds other entries (a new month's), was closed. The journal ends with its count of
+// lines and its checksum; one that is not whole is neither taken at its word nor dropped: each
+// customer is settled from its files.
 //
 //   MonthEndClose close(files, commands, data_path, {.year = "93", .next_year = "94"});
 //   const CloseSummary summary = close.run(last_customer, [](std::int32_t n) { ... });
@@ -42,14 +44,27 @@ struct CloseSummary {
     std::vector<std::int32_t> not_carried;
     // Some history could not be put back; the journal stays for the next settling.
     bool journal_kept = false;
+    // The journal of an earlier close was not whole; the customers were settled from their
+    // files, and the journal kept as MONTHEND.BAD.
+    bool journal_damaged = false;
 };
 
 // data path + "MONTHEND.JNL": there only while a close is unfinished.
 std::string month_end_journal_name(const std::string& data_path);
 
-// Settles what an interrupted close left, then removes the journal. True when nothing is left
-// to settle (also when there was no journal); false leaves the journal as it was.
-bool settle_month_end(FileServices& files, const std::string& data_path);
+struct SettleOutcome {
+    // Nothing is left to settle (also when there was no journal); false leaves the journal as
+    // it was.
+    bool settled = true;
+    // The journal could not be read whole (its own count and checksum): each customer from 0 to
+    // the last was settled from what its files show, and the journal kept as MONTHEND.BAD.
+    bool journal_damaged = false;
+};
+
+// Settles what an interrupted close into the history of years.year left, then removes the
+// journal.
+SettleOutcome settle_month_end(FileServices& files, const std::string& data_path,
+                               const CloseYears& years, std::int32_t last_customer);
 
 class MonthEndClose {
   public:

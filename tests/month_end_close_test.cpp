@@ -272,7 +272,10 @@ void expect_every_fault_step_mended() {
                 expect_whole(run, run.before, fault != Fault::stop && !run.summary.journal_kept);
                 CommandInterpreter interpreter(*run.host_files, run.screen, run.printer,
                                                run.folder.path());
-                ASSERT_TRUE(settle_month_end(*run.host_files, LedgerTestApp::data_path));
+                const SettleOutcome settling =
+                    settle_month_end(*run.host_files, LedgerTestApp::data_path, Run::years(), 4);
+                ASSERT_TRUE(settling.settled);
+                EXPECT_FALSE(settling.journal_damaged);
                 expect_whole(run, run.before, true);
                 MonthEndClose again(*run.host_files, interpreter, LedgerTestApp::data_path,
                                     Run::years());
@@ -281,6 +284,61 @@ void expect_every_fault_step_mended() {
             });
         EXPECT_GT(steps, 40);
     }
+}
+
+// A close stopped at its first DEL, its journal then damaged: random bytes, NULs, half of it or
+// nothing. Dropping it once made the rerun copy 25 entries again; each customer is now settled
+// from its files and every entry reaches the history once.
+TEST(MonthEndClose, ADamagedJournalIsKeptAndEachCustomerSettledFromItsFiles) {
+    const std::string damaged[] = {"\x9a\x13\xfe\x02garbage\n\x7f", std::string(100, '\0'),
+                                   "93 000000 62 62 0123456789abcdef\n93 0000", "",
+                                   // Lines of the right form and a seal that does not match them.
+                                   "93 000000 62 62 0123456789abcdef\nend 1 0000000000000000\n"};
+    for (const std::string& journal : damaged) {
+        SCOPED_TRACE(::testing::PrintToString(journal));
+        LedgerTestApp t;
+        const std::vector<AccountEntry> before = {entry("05/31/93", "Paid", 0, 100, 0)};
+        for (int n = 0; n <= 2; ++n) {
+            std::vector<AccountEntry> copied = before;
+            for (const AccountEntry& e : charges(n + 1)) copied.push_back(e);
+            t.write(history_account_file_name("", "93", n), copied);
+            t.write(current_account_file_name("", n), charges(n + 1));
+        }
+        t.write(current_account_file_name("", 3), {});  // nothing this month
+        t.write(history_account_file_name("", "93", 3), before);
+        write_host_file(t.host("MONTHEND.JNL"), journal);
+
+        const SettleOutcome settling = settle_month_end(t.files, t.data_path, june, 3);
+        EXPECT_TRUE(settling.settled);
+        EXPECT_TRUE(settling.journal_damaged);
+        EXPECT_FALSE(std::filesystem::exists(t.host("MONTHEND.JNL")));
+        EXPECT_EQ(read_host_file(t.host("MONTHEND.BAD")), journal);
+        for (int n = 0; n <= 3; ++n)
+            EXPECT_EQ(t.read(history_account_file_name("", "93", n)), before);
+
+        const CloseSummary summary = Close(t).run(3);
+        EXPECT_FALSE(summary.journal_damaged);
+        for (int n = 0; n <= 2; ++n) {
+            std::vector<AccountEntry> once = before;
+            for (const AccountEntry& e : charges(n + 1)) once.push_back(e);
+            EXPECT_EQ(t.read(history_account_file_name("", "93", n)), once) << n;
+            EXPECT_FALSE(std::filesystem::exists(t.host(current_account_file_name("", n))));
+        }
+    }
+}
+
+// The month end itself meets the damaged journal first and tells it in its summary.
+TEST(MonthEndClose, TheCloseSettlesADamagedJournalBeforeItStarts) {
+    LedgerTestApp t;
+    t.write(history_account_file_name("", "93", 0), charges(2));
+    t.write(current_account_file_name("", 0), charges(2));
+    write_host_file(t.host("MONTHEND.JNL"), std::string(40, '\0'));
+    const CloseSummary summary = Close(t).run(0);
+    EXPECT_TRUE(summary.settled);
+    EXPECT_TRUE(summary.journal_damaged);
+    EXPECT_EQ(t.read(history_account_file_name("", "93", 0)), charges(2));
+    EXPECT_FALSE(std::filesystem::exists(t.host("000000.CUR")));
+    EXPECT_TRUE(std::filesystem::exists(t.host("MONTHEND.BAD")));
 }
 
 // A 3 GiB sparse file once ended every month end with the program out of memory.

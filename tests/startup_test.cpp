@@ -123,7 +123,13 @@ TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
     for (const char c : month) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ULL;
     std::snprintf(line, sizeof line, "93 000000 124 62 %016llx\n",
                   static_cast<unsigned long long>(hash));
-    write_host_file(data + "/MONTHEND.JNL", line);
+    // Its seal: the count of lines and the checksum of the lines.
+    std::uint64_t seal = 0xcbf29ce484222325ULL;
+    for (const char c : std::string(line))
+        seal = (seal ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ULL;
+    char end[64];
+    std::snprintf(end, sizeof end, "end 1 %016llx\n", static_cast<unsigned long long>(seal));
+    write_host_file(data + "/MONTHEND.JNL", std::string(line) + end);
     t.keys.press(key::esc);
 
     EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
