@@ -31,9 +31,19 @@ struct StartUpApp : TestApp {
 
 const std::string shipped_help = read_host_file(VARN_BUILD_DIR "/MAIN.HLP");
 
-void write_configuration(const TestApp& t) {
-    const ConfigurationBytes bytes = encode_configuration(sample_configuration());
-    write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+// $CMIZER.DAT of the record; its bytes.
+std::string write_configuration(const TestApp& t,
+                                const ConfigurationRecord& record = sample_configuration()) {
+    const ConfigurationBytes bytes = encode_configuration(record);
+    const std::string image(bytes.begin(), bytes.end());
+    write_host_file(t.folder / "$CMIZER.DAT", image);
+    return image;
+}
+
+ConfigurationRecord with_data_path(const std::string& data_path) {
+    ConfigurationRecord record = sample_configuration();
+    record.data_path = data_path;
+    return record;
 }
 
 bool ran_cls(const TestApp& t) {
@@ -152,10 +162,7 @@ TEST(StartUp, ASecondCopyOnADataFolderInUseSaysSoAndTouchesNothing) {
     const std::string journal = "93 000000 124 62 0123456789abcdef\n";
     write_host_file(data / "MONTHEND.JNL", journal);
     const auto configure = [](const TestApp& t, const std::string& data_path) {
-        ConfigurationRecord record = sample_configuration();
-        record.data_path = data_path;
-        const ConfigurationBytes bytes = encode_configuration(record);
-        write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+        write_configuration(t, with_data_path(data_path));
         write_host_file(t.folder / "MAIN.HLP", shipped_help);
     };
     configure(first, first.folder / "link/");
@@ -181,10 +188,7 @@ TEST(StartUp, ASecondCopyOnADataFolderInUseSaysSoAndTouchesNothing) {
 // A data folder that is the start folder has the start folder's lock.
 TEST(StartUp, ADataFolderThatIsTheStartFolderIsLockedOnce) {
     StartUpApp t;
-    ConfigurationRecord record = sample_configuration();
-    record.data_path = "C:\\";
-    const ConfigurationBytes bytes = encode_configuration(record);
-    write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+    write_configuration(t, with_data_path("C:\\"));
     write_host_file(t.folder / "MAIN.HLP", shipped_help);
     EXPECT_EQ(start_up(t.app, {}, t.locks).status, exit_normal);
     EXPECT_FALSE(t.locks.data.has_value());
@@ -247,12 +251,9 @@ TEST(StartUp, PathsOfOddBytesNeverStopTheStartUp) {
     for (const std::string path : {"..\\..\\..\\", "Q:\\X\\", "/nowhere/at/all/", "\\"}) {
         SCOPED_TRACE(path);
         StartUpApp t;
-        ConfigurationRecord record = sample_configuration();
+        ConfigurationRecord record = with_data_path(path);
         record.program_path = path;
-        record.data_path = path;
-        const ConfigurationBytes bytes = encode_configuration(record);
-        const std::string image(bytes.begin(), bytes.end());
-        write_host_file(t.folder / "$CMIZER.DAT", image);
+        const std::string image = write_configuration(t, record);
         // Enough for the failure boxes and pauses the odd commands bring.
         for (int i = 0; i < 8; ++i) t.keys.press(key::esc);
         EXPECT_EQ(start_up(t.app, folders, t.locks).status, exit_normal);
@@ -268,11 +269,9 @@ TEST(StartUp, AStoredPathOfCommandCharactersIsCustomizedFirst) {
     for (const std::string path : {"\x01\xFF\x7F\\", "C:\\A>B\\", "C:\\A|MORE\\", "C:\\*?\\"}) {
         SCOPED_TRACE(path);
         StartUpApp t;
-        ConfigurationRecord record = sample_configuration();
+        ConfigurationRecord record = with_data_path(path);
         record.program_path = path;
-        record.data_path = path;
-        const ConfigurationBytes bytes = encode_configuration(record);
-        write_host_file(t.folder / "$CMIZER.DAT", std::string(bytes.begin(), bytes.end()));
+        write_configuration(t, record);
         t.keys.press({'x', key::esc});  // the notice, the customizer's welcome
         testing::replace_business_field(t.keys, 12, "C:\\");
         testing::replace_business_field(t.keys, 13, "C:\\DATA");
