@@ -11,9 +11,9 @@
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
 #include "records/invoice_number.h"
-#include "tests/fault_steps.h"
-#include "tests/ledger_fixture.h"
-#include "tests/printout.h"
+#include "testing/fault_steps.h"
+#include "testing/ledger_fixture.h"
+#include "testing/printout.h"
 
 namespace varn {
 namespace {
@@ -36,12 +36,6 @@ struct RunAnswers {
 
 struct BillsTestApp : LedgerTestApp {
     BillsTestApp() {
-        ConfigurationRecord& c = app.configuration;
-        testing::set_acme_business(c);
-        c.service_message = "Pool Care";
-        c.due_day = "15";
-        c.diskette_drive = "A";
-        app.configuration_texts = build_configuration_texts(c);
         app.dates = date_parts(clock);
         app.history_year = "93";
     }
@@ -285,13 +279,7 @@ class FailingPrinter : public CapturePrinter {
 TEST(PrintBills, APrinterThatFailsIsToldAndThePostedChargesStay) {
     BillsTestApp t;
     FailingPrinter printer;
-    App failing{.names = t.names,
-                .files = t.files,
-                .commands = t.commands,
-                .printer = printer,
-                .clock = t.clock,
-                .screen = t.screen,
-                .popups = t.popups};
+    App failing{t.context.services(printer, t.commands)};
     failing.configuration = t.app.configuration;
     failing.configuration_texts = t.app.configuration_texts;
     failing.dates = t.app.dates;

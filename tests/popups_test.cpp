@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
 
 namespace varn {
 namespace {

@@ -13,7 +13,7 @@
 #include "program/main_screen.h"
 #include "shell/customizer.h"
 #include "shell/update_installer.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {
