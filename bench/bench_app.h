@@ -1,10 +1,9 @@
 #pragma once
-// The program context of a benchmark: a new folder as drive C:, the real file services and
-// command interpreter over it, a fixed date, the headless screen and a capturing printer, the
-// data path C:\$$DATA\ made. The folder is removed at the end.
+// The program context of a benchmark: the test context's folder, drives, clock and sample
+// business, but the real file services straight over the folder, keys that keep no pictures
+// and the command interpreter itself. The folder is removed at the end.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,22 +23,22 @@
 #include "platform/printer.h"
 #include "program/app.h"
 #include "program/configuration.h"
-#include "records/account_entry.h"
-#include "records/customer_record.h"
+#include "program/services.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
+#include "testing/app_fixture.h"
+#include "testing/sample_business.h"
+#include "testing/temp_folder.h"
 
 namespace varn::bench {
 
 // Inside VARN_BENCH_FOLDER when set (a tmpfs, say, where syncs and new files cost little),
 // else the system's temporary folder.
-inline std::string make_bench_folder() {
+inline std::filesystem::path bench_folder_base() {
     const char* chosen = std::getenv("VARN_BENCH_FOLDER");
-    const std::filesystem::path base =
-        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "varn-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
+    return chosen != nullptr ? std::filesystem::path(chosen)
+                             : std::filesystem::temp_directory_path();
 }
 
 inline void write_bench_file(const std::string& path, std::string_view bytes) {
@@ -109,48 +108,27 @@ class RunPeak {
     std::optional<double> start_kib_;
 };
 
-// The customer the benchmark folders are filled with: active, 45.00 a month.
-inline CustomerRecord sample_customer() {
-    CustomerRecord record = cleared_customer();
-    record.name = "Smith Pool Care";
-    record.active = "Y";
-    record.street1 = "12 Elm Street";
-    record.city = "Springfield";
-    record.state = "IL";
-    record.zip = "62704";
-    record.monthly_charge = 4500;
-    trim_customer_fields(record);
-    return record;
-}
-
 struct BenchApp {
     BenchApp() {
         std::filesystem::create_directory(data_folder);
-        app.configuration.data_path = "C:\\$$DATA\\";
-        app.configuration.program_path = "C:\\";
+        app.configuration = testing::sample_business();
         app.configuration_texts = build_configuration_texts(app.configuration);
     }
-    ~BenchApp() { std::filesystem::remove_all(folder); }
-    BenchApp(const BenchApp&) = delete;
-    BenchApp& operator=(const BenchApp&) = delete;
 
-    std::string folder = make_bench_folder();
+    testing::TempFolder made{bench_folder_base()};
+    const std::string& folder = made.path();
     std::string data_folder = folder + "/$$DATA";
-    DosNames names{folder, {{'C', folder}, {'A', folder + "/A"}}};  // A: for the backups
+    DosNames names = testing::folder_drives(folder);
     std::unique_ptr<FileServices> files = make_host_file_services(names);
     FixedClock clock{{1993, 3, 15}};
     ScriptedKeys keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
     CapturePrinter printer;
-    CommandInterpreter commands{*files, screen, printer, folder};
-    App app{.names = names,
-            .files = *files,
-            .commands = commands,
-            .printer = printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
+    ContextServices context{
+        {.names = names, .files = *files, .printer = printer, .clock = clock}, keys, folder};
+    TextScreen& screen = context.screen;
+    Popups& popups = context.popups;
+    CommandInterpreter& commands = context.interpreter;
+    App app{context.services()};
 };
 
 }  // namespace varn::bench

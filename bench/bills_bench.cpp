@@ -24,6 +24,7 @@
 #include "records/invoice_number.h"
 #include "records/ledger_files.h"
 #include "shell/customizer.h"
+#include "testing/sample_business.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::unique_ptr<Printer> printer_file(const std::string& folder) {
 // of the measure), and the printer a file in the folder.
 struct Fixture : bench::BenchApp {
     explicit Fixture(int count) : customers(count) {
-        const CustomerImage image = encode_customer(bench::sample_customer());
+        const CustomerImage image = encode_customer(varn::testing::sample_customers().front());
         std::ofstream customer_file(data_folder + "/CUSTOMER.DAT", std::ios::binary);
         for (int n = 0; n < count; ++n) {
             customer_file.write(reinterpret_cast<const char*>(image.data()),
@@ -92,13 +93,7 @@ struct Fixture : bench::BenchApp {
     int customers;
     std::unique_ptr<Printer> file_printer = printer_file(folder);
     RecordingCommandRunner recorded;
-    App billing{.names = names,
-                .files = *files,
-                .commands = recorded,
-                .printer = *file_printer,
-                .clock = clock,
-                .screen = screen,
-                .popups = popups};
+    App billing{context.services(*file_printer, recorded)};
 };
 
 // The answers of a run: the two backup notices, no message, the options as they are (ALL),

@@ -25,6 +25,7 @@
 #include "reports/accounting_report.h"
 #include "reports/income_report.h"
 #include "reports/report_sources.h"
+#include "testing/sample_business.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void add_month(std::vector<AccountEntry>& entries, int index, std::int32_t& bala
 // every customer 93nnnnnn.HIS of four closed months and nnnnnn.CUR of the current one.
 struct Fixture : bench::BenchApp {
     Fixture() {
-        const CustomerImage image = encode_customer(bench::sample_customer());
+        const CustomerImage image = encode_customer(varn::testing::sample_customers().front());
         {
             std::ofstream all(data_folder + "/CUSTOMER.DAT", std::ios::binary);
             std::ofstream some(data_folder + "/SOME.DAT", std::ios::binary);

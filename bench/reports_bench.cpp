@@ -124,13 +124,7 @@ struct Folder : bench::BenchApp {
     int customers;
     std::string floor_folder = folder + "/FLOORS";
     bench::CountingPrinter counted;
-    App reports{.names = names,
-                .files = *files,
-                .commands = commands,
-                .printer = counted,
-                .clock = clock,
-                .screen = screen,
-                .popups = popups};
+    App reports{context.services(counted, commands)};
 };
 
 Folder& folder(int customers) {

@@ -1,27 +1,26 @@
 // From the start of a run to the main menu on the screen: every start-up step (the shipped
 // MAIN.HLP opened and loaded) and the menu tree built and painted, over host files in a
-// configured temporary folder. The run stops where the main menu waits for its first key.
+// temporary folder holding the sample business. The run stops where the main menu waits for
+// its first key.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
 #include "program/app.h"
+#include "program/services.h"
 #include "screen/keys.h"
-#include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/customizer.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "testing/sample_business.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -31,18 +30,6 @@ using namespace varn;
 std::string shipped_help_folder() {
     return std::filesystem::path(running_program_folder()).parent_path().string();
 }
-
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-        const ConfigurationBytes bytes = encode_configuration(sample_configuration());
-        std::ofstream(path + "/$CMIZER.DAT", std::ios::binary)
-            << std::string(bytes.begin(), bytes.end());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 // The first key the run asks for ends it, noting whether the main menu was on the screen.
 class FirstKey : public KeySource {
@@ -57,27 +44,22 @@ class FirstKey : public KeySource {
 };
 
 void BM_StartToMainMenu(benchmark::State& state) {
-    const Folder folder;
+    const testing::TempFolder folder;
+    testing::write_sample_business(folder.path());
     const std::vector<std::string> help_folders = {shipped_help_folder()};
-    DosNames names(folder.path, {{'C', folder.path}});
+    DosNames names(folder.path(), {{'C', folder.path()}});
     const auto files = make_host_file_services(names);
     const FixedClock clock({1993, 3, 15});
     CapturePrinter printer;
     for (auto _ : state) {
         FirstKey keys;
-        TextScreen screen(keys);
-        keys.screen = &screen;
-        Popups popups(screen);
-        CommandInterpreter commands(*files, screen, printer, folder.path);
-        App app{.names = names,
-                .files = *files,
-                .commands = commands,
-                .printer = printer,
-                .clock = clock,
-                .screen = screen,
-                .popups = popups};
+        ContextServices context(
+            {.names = names, .files = *files, .printer = printer, .clock = clock}, keys,
+            folder.path());
+        keys.screen = &context.screen;
+        App app{context.services()};
         try {
-            RunLocks locks(folder.path);
+            RunLocks locks(folder.path());
             run_billing_program(app, help_folders, locks);
         } catch (const FirstKey::Asked&) {
         }

@@ -1,45 +1,26 @@
 #pragma once
-// The one context of the billing program. main builds it over the real services; a test builds
-// its own over a temporary folder, a fixed clock, the headless screen and a capturing printer.
-// Every action takes it by reference; nothing the program does lives outside it.
+// The one context of the billing program: its services (program/services.h tells how they are
+// made) and the program-wide values. Every action takes it by reference; nothing the program
+// does lives outside it.
 //
-//   ScriptedKeys keys;
-//   TextScreen screen(keys);
-//   Popups popups(screen);
-//   App app{.names = names, .files = *files, .commands = commands, .printer = printer,
-//           .clock = clock, .screen = screen, .popups = popups};
+//   App app{context.services()};
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/dates.h"
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/dos_names.h"
-#include "platform/file_services.h"
-#include "platform/printer.h"
 #include "program/configuration.h"
 #include "program/customer_state.h"
+#include "program/services.h"
 #include "records/customer_index.h"
 #include "screen/help_file.h"
 #include "screen/help_viewer.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
 
 namespace varn {
 
-// Every member past the services has an initializer, so a context is built by naming its
-// services alone.
-struct App {
-    // Services, owned by whoever built the context.
-    DosNames& names;
-    FileServices& files;
-    CommandRunner& commands;
-    Printer& printer;
-    const Clock& clock;
-    TextScreen& screen;  // with its key source, translation table and help hook
-    Popups& popups;      // the one notice of the run
-
+// Every member past the services has an initializer, so a context is built from its services
+// alone.
+struct App : Services {
     // The loaded help, open for the whole run, and the viewer F1 reaches.
     HelpFile help{};
     std::optional<HelpViewer> help_viewer{};

@@ -8,7 +8,6 @@
 
 #include "common/program_options.h"
 #include "platform/clock.h"
-#include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
@@ -16,8 +15,7 @@
 #include "platform/shipped_files.h"
 #include "platform/terminal.h"
 #include "program/app.h"
-#include "screen/popups.h"
-#include "screen/text_screen.h"
+#include "program/services.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 
@@ -80,23 +78,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "VARNBILL needs a terminal to run in.\n");
         return exit_no_terminal;
     }
-    TextScreen screen(*terminal);
-    screen.set_fatal_error([](const std::string& message) {
+    const std::string program_folder = running_program_folder();
+    ContextServices context({.names = names, .files = *files, .printer = *printer, .clock = clock},
+                            *terminal, program_folder);
+    context.screen.set_fatal_error([](const std::string& message) {
         restore_terminal();
         std::fprintf(stderr, "%s\n", message.c_str());
         std::exit(exit_fatal_error);
     });
-    Popups popups(screen);
-    const std::string program_folder = running_program_folder();
-    CommandInterpreter commands(*files, screen, *printer, program_folder);
-
-    App app{.names = names,
-            .files = *files,
-            .commands = commands,
-            .printer = *printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
+    App app{context.services()};
     Outcome outcome;
     try {
         outcome = run_billing_program(app, shipped_folders(program_folder), locks);

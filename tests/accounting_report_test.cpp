@@ -8,9 +8,9 @@
 
 #include "program/app.h"
 #include "screen/keys.h"
-#include "tests/fault_steps.h"
-#include "tests/printout.h"
-#include "tests/report_fixture.h"
+#include "testing/fault_steps.h"
+#include "testing/printout.h"
+#include "testing/report_fixture.h"
 
 namespace varn {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "program/app.h"
 #include "screen/keys.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {

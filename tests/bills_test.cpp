@@ -12,9 +12,10 @@
 #include "accounts/bill_settings.h"
 #include "records/invoice_number.h"
 #include "records/month_end_close.h"
-#include "tests/fault_steps.h"
-#include "tests/ledger_fixture.h"
-#include "tests/printout.h"
+#include "testing/fault_steps.h"
+#include "testing/ledger_fixture.h"
+#include "testing/printout.h"
+#include "testing/sample_business.h"
 
 namespace varn {
 namespace {
@@ -37,12 +38,6 @@ struct RunAnswers {
 
 struct BillsTestApp : LedgerTestApp {
     BillsTestApp() {
-        ConfigurationRecord& c = app.configuration;
-        testing::set_acme_business(c);
-        c.service_message = "Pool Care";
-        c.due_day = "15";
-        c.diskette_drive = "A";
-        app.configuration_texts = build_configuration_texts(c);
         app.dates = date_parts(clock);
         app.history_year = "93";
     }
@@ -140,6 +135,24 @@ TEST(PrintBills, TheExampleBillPostsTheMonthlyChargeOnce) {
     EXPECT_NE(again.printed().find("INVOICE:  10002"), std::string::npos);
     EXPECT_NE(again.printed().find("03/15/93 Monthly Pool Care for MAR\t   $45.00\t\t   $45.00"),
               std::string::npos);
+}
+
+// The sample business billed twice in its month, as its end-to-end run bills it: the inactive
+// customer owing nothing gets no bill, and the second run posts nothing again but takes new
+// invoice numbers.
+TEST(PrintBills, TheSampleBusinessBilledTwiceInItsMonth) {
+    BillsTestApp t;
+    testing::write_sample_business(t.folder.path());
+    t.run();
+    const std::string posted = read_host_file(t.host("000000.CUR"));
+    EXPECT_EQ(t.read("000001.CUR"),
+              std::vector{entry("03/15/93", "Monthly Pool Care for MAR", 4500, 0, 4500)});
+    t.run();
+    ASSERT_EQ(t.printer.jobs().size(), 2u);
+    expect_printout(t.printer.jobs()[0], "bills_sample_business");
+    expect_printout(t.printer.jobs()[1], "bills_sample_business_again");
+    EXPECT_EQ(read_host_file(t.host("000000.CUR")), posted);
+    EXPECT_FALSE(std::filesystem::exists(t.host("000002.CUR")));
 }
 
 TEST(PrintBills, GoldenBills) {
@@ -386,13 +399,7 @@ class FailingPrinter : public CapturePrinter {
 TEST(PrintBills, APrinterThatFailsIsToldAndThePostedChargesStay) {
     BillsTestApp t;
     FailingPrinter printer;
-    App failing{.names = t.names,
-                .files = t.files,
-                .commands = t.commands,
-                .printer = printer,
-                .clock = t.clock,
-                .screen = t.screen,
-                .popups = t.popups};
+    App failing{t.context.services(printer, t.commands)};
     failing.configuration = t.app.configuration;
     failing.configuration_texts = t.app.configuration_texts;
     failing.dates = t.app.dates;

@@ -16,7 +16,7 @@
 #include "platform/file_services.h"
 #include "platform/key_codes.h"
 #include "platform/printer.h"
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "common/page_head.h"
 #include "shell/customizer.h"
-#include "tests/app_fixture.h"
-#include "tests/printout.h"
-#include "tests/temp_folder.h"
+#include "testing/app_fixture.h"
+#include "testing/printout.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "program/app.h"
 #include "screen/keys.h"
-#include "tests/ledger_fixture.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/customer_file.h"
-#include "tests/customer_fixture.h"
+#include "testing/customer_fixture.h"
 
 namespace varn {
 namespace {
@@ -26,6 +26,8 @@ const std::vector<CustomerRecord> three_customers = {customer("Adams Bo"), custo
 TEST(CustomerFileTest, NewInstallationGetsItsDataDirectoryAndAnEmptyFile) {
     CustomerTestApp t;
     std::filesystem::remove(t.data_folder());
+    t.app.configuration.program_path = "C:\\VARNBILL\\";
+    t.app.configuration_texts = build_configuration_texts(t.app.configuration);
 
     ASSERT_EQ(open_customer_file(t.app), 0);
     close_customer_file(t.app);

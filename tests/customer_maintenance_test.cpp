@@ -8,8 +8,8 @@
 
 #include "records/customer_file.h"
 #include "records/index_line.h"
-#include "tests/customer_fixture.h"
-#include "tests/fault_steps.h"
+#include "testing/customer_fixture.h"
+#include "testing/fault_steps.h"
 
 namespace varn {
 namespace {

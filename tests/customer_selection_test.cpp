@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/customer_fixture.h"
+#include "testing/customer_fixture.h"
 
 namespace varn {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/file_services.h"
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

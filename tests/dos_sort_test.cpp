@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/faulty_file_services.h"
 #include "platform/file_services.h"
-#include "tests/temp_folder.h"
+#include "testing/faulty_file_services.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

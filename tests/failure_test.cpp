@@ -5,17 +5,18 @@
 #include <string>
 
 #include "screen/wrap.h"
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
+#include "testing/screen_text.h"
 
 namespace varn {
 namespace {
 
+using testing::expect_screen;
 using testing::same_cells;
 using testing::text_at;
 
-// The notice's field area: rows 16 to 22 from column 6; the message box's: rows 8 to 12.
+// The notice's field area: rows 16 to 22 from column 6.
 constexpr int notice_top = 16;
-constexpr int box_top = 8;
 constexpr int left = 6;
 
 class FailureTest : public testing::PatternedScreenTest {
@@ -28,18 +29,28 @@ TEST_F(FailureTest, GeneralTextAboveTheMessageUntilEsc) {
     show_message(popups, Message::e1020);
     ASSERT_EQ(keys.shots.size(), 3u);
     const ScreenImage& shown = keys.shots[1];
-    EXPECT_EQ(text_at(shown, 7, 5, 1), "\xC9");
-    EXPECT_EQ(text_at(shown, box_top, left, 23), "A failure has occurred.");
-    EXPECT_EQ(text_at(shown, box_top + 2, left, 24), "Brackenfold for support.");
-    EXPECT_EQ(text_at(shown, box_top + 3, left, 39), std::string(28, ' ') + "To continue");
-    // The longest of the four lines has 68 characters: "Press ESC" at column 29.
-    EXPECT_EQ(text_at(shown, box_top + 4, left, 38), std::string(29, ' ') + "Press ESC");
-    EXPECT_EQ(text_at(shown, 13, 5, 1), "\xC8");
-
-    EXPECT_EQ(text_at(shown, 15, 5, 1), "\xDA");
-    EXPECT_EQ(text_at(shown, notice_top, left, 5), "E1020");
-    EXPECT_EQ(text_at(shown, notice_top + 6, left, 33), "diskettes to be created properly.");
-    EXPECT_EQ(text_at(shown, 23, 5, 1), "\xC0");
+    // The message box from row 7, the notice from row 15, both at column 5. The longest of the
+    // box's four lines has 68 characters: "Press ESC" at column 29 of its field area.
+    expect_screen(shown, R"(
+╔══════════════════════════════════════════════════════════════════════╗
+║A failure has occurred.  Use the message below as a guide to solving  ║
+║the problem.  If you can not solve the problem, then write or call    ║
+║Brackenfold for support.                                              ║
+║                            To continue                               ║
+║                             Press ESC                                ║
+╚══════════════════════════════════════════════════════════════════════╝)",
+                  {.row = 7, .column = 5, .height = 7, .width = 72});
+    expect_screen(shown, R"(
+┌──────────────────────────────────────────────────────────────────────┐
+│E1020                                                                 │
+│You have detected errors during the Data restore attempt.  You should │
+│correct the errors, then select the Month/Year End Menu and run the   │
+│program called MONTH END BACKUP.  This program will backup the files  │
+│again.                                                                │
+│This function must execute correctly in order for the backup          │
+│diskettes to be created properly.                                     │
+└──────────────────────────────────────────────────────────────────────┘)",
+                  {.row = 15, .column = 5, .height = 9, .width = 72});
     EXPECT_TRUE(same_cells(keys.shots[0], shown));  // other keys leave it as it is
     EXPECT_FALSE(popups.notice_shown());
     EXPECT_TRUE(same_cells(screen.image(), before));
@@ -76,20 +87,39 @@ TEST_F(FailureTest, NoticeMessagesGoWithAnyKeyAndShowNoGeneralText) {
     show_message(popups, Message::e1004);
     // Centred 9 x 40 field area in a double frame: frame at row 7, column 35.
     const ScreenImage& e1004 = keys.shots[0];
-    EXPECT_EQ(text_at(e1004, 7, 35, 1), "\xC9");
-    EXPECT_EQ(text_at(e1004, 8, 36, 5), "E1004");
-    EXPECT_EQ(text_at(e1004, 16, 36, 36), "order for the backup diskettes to be");
-    EXPECT_EQ(text_at(e1004, 17, 35, 1), "\xC8");  // "created properly." cut
+    // "created properly." is cut.
+    expect_screen(e1004, R"(
+╔════════════════════════════════════════╗
+║E1004                                   ║
+║You have detected errors during the     ║
+║Data restore attempt.  You should       ║
+║correct the errors, then select the     ║
+║Month/Year End Menu and run the program ║
+║called YEAR END BACKUP.  This program   ║
+║will backup the files again. This       ║
+║function must execute correctly in      ║
+║order for the backup diskettes to be    ║
+╚════════════════════════════════════════╝)",
+                  {.row = 7, .column = 35, .height = 11, .width = 42});
     EXPECT_TRUE(same_cells(screen.image(), before));
 
     keys.press({key::enter});
     show_message(popups, Message::w1000);
     // Width 60 and the nine rows it needs: frame at row 7, column 9.
     const ScreenImage& w1000 = keys.shots[1];
-    EXPECT_EQ(text_at(w1000, 7, 9, 1), "\xC9");
-    EXPECT_EQ(text_at(w1000, 8, 10, 5), "W1000");
-    EXPECT_EQ(text_at(w1000, 16, 10, 47), "Month End must be run to create a history file.");
-    EXPECT_EQ(text_at(w1000, 17, 9, 1), "\xC8");
+    expect_screen(w1000, R"(
+╔════════════════════════════════════════════════════════════╗
+║W1000                                                       ║
+║The history file for the current customer does not exist.   ║
+║                                                            ║
+║                                                            ║
+║This is only an error if you know for sure that this        ║
+║customer should have a history account file.                ║
+║                                                            ║
+║                                                            ║
+║Month End must be run to create a history file.             ║
+╚════════════════════════════════════════════════════════════╝)",
+                  {.row = 7, .column = 9, .height = 11, .width = 62});
     EXPECT_EQ(keys.remaining(), 0u);
     EXPECT_TRUE(same_cells(screen.image(), before));
     for (const ScreenImage& shown : keys.shots)

@@ -1,4 +1,4 @@
-#include "tests/fault_steps.h"
+#include "testing/fault_steps.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn::testing {
 namespace {

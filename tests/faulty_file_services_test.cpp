@@ -1,4 +1,4 @@
-#include "platform/faulty_file_services.h"
+#include "testing/faulty_file_services.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos_names.h"
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
 
 namespace varn {
 namespace {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/printout.h"
-#include "tests/temp_folder.h"
+#include "testing/printout.h"
+#include "testing/temp_folder.h"
 
 namespace varn::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/dos_names.h"
-#include "platform/faulty_file_services.h"
-#include "tests/temp_folder.h"
+#include "testing/faulty_file_services.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/dos_names.h"
 #include "screen/form.h"
-#include "tests/screen_shots.h"
-#include "tests/temp_folder.h"
+#include "testing/screen_shots.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

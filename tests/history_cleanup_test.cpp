@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "tests/ledger_fixture.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn {
 namespace {

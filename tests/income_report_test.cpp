@@ -8,8 +8,8 @@
 
 #include "program/app.h"
 #include "screen/keys.h"
-#include "tests/printout.h"
-#include "tests/report_fixture.h"
+#include "testing/printout.h"
+#include "testing/report_fixture.h"
 
 namespace varn {
 namespace {

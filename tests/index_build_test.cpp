@@ -11,8 +11,8 @@
 #include "customers/index_update.h"
 #include "records/customer_file.h"
 #include "records/customer_index.h"
-#include "tests/customer_fixture.h"
-#include "tests/fault_steps.h"
+#include "testing/customer_fixture.h"
+#include "testing/fault_steps.h"
 
 namespace varn {
 namespace {

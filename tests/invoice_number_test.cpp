@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app_fixture.h"
-#include "tests/fault_steps.h"
+#include "testing/app_fixture.h"
+#include "testing/fault_steps.h"
 
 namespace varn {
 namespace {

@@ -11,7 +11,7 @@
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
 
 namespace varn {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ledger_fixture.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn {
 namespace {

@@ -12,7 +12,7 @@
 #include "screen/keys.h"
 #include "screen/text_screen.h"
 #include "shell/menu_tree.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {

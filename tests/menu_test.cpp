@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
+#include "testing/screen_text.h"
 
 namespace varn {
 namespace {
 
 using testing::attr_at;
+using testing::expect_screen;
 using testing::same_cells;
 using testing::text_at;
 
@@ -69,15 +71,22 @@ TEST_F(MenuTest, ShowsEntriesTitleAndTheHighlightedDescription) {
     keys.press({key::down, key::esc});
     EXPECT_EQ(menu.run(2, 20, 0), MenuOutcome::stay);
     const ScreenImage& shown = shot_of(0);
-    EXPECT_EQ(text_at(shown, 2, 20, 1), "\xDA");
-    EXPECT_EQ(text_at(shown, 2, 43, 1), "\xB7");  // at least 20 columns wide
-    EXPECT_EQ(text_at(shown, 3, 21, 9), "MAIN MENU");
+    // At least 20 columns wide.
+    expect_screen(shown, R"(
+┌──────────────────────╖
+│MAIN MENU             ║
+├──────────────────────╢
+│ │ Customer           ║
+│ │ Print              ║
+│ │ Leave              ║
+│ │ Quit               ║
+├──────────────────────╢
+│Customer add/update   ║
+╘══════════════════════╝)",
+                  {.row = 2, .column = 20, .height = 10, .width = 24});
     EXPECT_EQ(attr_at(shown, 3, 21), 0x3E);
-    EXPECT_EQ(text_at(shown, first_row, entry_column, 10), " Customer ");
-    EXPECT_EQ(text_at(shown, first_row + 3, entry_column, 6), " Quit ");
     EXPECT_EQ(attr_at(shown, first_row + 1, entry_column), 0x31);
     EXPECT_EQ(highlighted(shown), 0);
-    EXPECT_EQ(text_at(shown, prompt_row, 21, 20), "Customer add/update ");
     EXPECT_EQ(text_at(shot_of(1), prompt_row, 21, 20), "Print things        ");
     EXPECT_EQ(highlighted(shot_of(1)), 1);
     EXPECT_EQ(shown.cursor, CursorShape::hidden);
@@ -184,9 +193,31 @@ TEST_F(MenuTest, TallMenuIsCutAboveTheBottomAndScrolls) {
     EXPECT_EQ(tall.run(2, 0, 0), MenuOutcome::stay);
     EXPECT_EQ(tall.highlighted(), 24);
     // No title: entries from row 3, 25 - 2 - 4 = 19 rows of them, then the frame's bottom.
-    EXPECT_EQ(text_at(shot_of(0), 21, 3, 9), " Entry 19");
-    EXPECT_EQ(text_at(shot_of(0), 22, 0, 1), "\xC3");
-    EXPECT_EQ(text_at(shot_of(0), 24, 0, 1), "\xD4");
+    expect_screen(shot_of(0), R"(
+┌──────────────────────╖
+│ │ Entry 1            ║
+│ │ Entry 2            ║
+│ │ Entry 3            ║
+│ │ Entry 4            ║
+│ │ Entry 5            ║
+│ │ Entry 6            ║
+│ │ Entry 7            ║
+│ │ Entry 8            ║
+│ │ Entry 9            ║
+│ │ Entry 10           ║
+│ │ Entry 11           ║
+│ │ Entry 12           ║
+│ │ Entry 13           ║
+│ │ Entry 14           ║
+│ │ Entry 15           ║
+│ │ Entry 16           ║
+│ │ Entry 17           ║
+│ │ Entry 18           ║
+│▼│ Entry 19           ║
+├──────────────────────╢
+│Entry                 ║
+╘══════════════════════╝)",
+                  {.row = 2, .column = 0, .height = 23, .width = 24});
     EXPECT_EQ(text_at(shot_of(1), 21, 3, 9), " Entry 25");
     EXPECT_EQ(text_at(shot_of(1), 3, 1, 1), "\x1E");
     EXPECT_TRUE(same_cells(screen.image(), before));

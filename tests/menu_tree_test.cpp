@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "program/main_screen.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {

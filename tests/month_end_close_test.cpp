@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/command_interpreter.h"
-#include "tests/fault_steps.h"
-#include "tests/ledger_fixture.h"
+#include "testing/fault_steps.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn {
 namespace {

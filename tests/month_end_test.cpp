@@ -10,7 +10,7 @@
 
 #include "platform/command_interpreter.h"
 #include "screen/keys.h"
-#include "tests/ledger_fixture.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn {
 namespace {
@@ -47,13 +47,7 @@ struct MonthEndApp : LedgerTestApp {
 TEST(MonthEndUpdate, NamesEachCustomerInTurnOnRow18ThenAsksForTheBackupDiskettes) {
     MonthEndApp t;
     ScreenAtCommands watched(t.screen, t.interpreter);
-    App app{.names = t.names,
-            .files = t.files,
-            .commands = watched,
-            .printer = t.printer,
-            .clock = t.clock,
-            .screen = t.screen,
-            .popups = t.popups};
+    App app{t.context.services(t.printer, watched)};
     app.dates = t.app.dates;
     app.configuration = t.app.configuration;
     app.configuration_texts = t.app.configuration_texts;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/field_fixture.h"
+#include "testing/field_fixture.h"
 
 namespace varn {
 namespace {

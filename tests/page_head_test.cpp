@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/printer_codes.h"
-#include "tests/printout.h"
+#include "testing/printout.h"
 
 namespace varn {
 namespace {

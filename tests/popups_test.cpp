@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/screen_shots.h"
+#include "testing/screen_shots.h"
+#include "testing/screen_text.h"
 
 namespace varn {
 namespace {
 
 using testing::attr_at;
+using testing::expect_screen;
 using testing::same_cells;
 using testing::text_at;
 using testing::WatchedKeys;
@@ -33,11 +35,13 @@ TEST_F(PopupsTest, MessageBoxWrapsAtTwentyAndCentresPressEscUnderTheLongestLine)
     popups.message_box("Insert UPDATE disk into drive A! Then", {});
     // Field area 3 x 18 in a double frame of 5 x 20: frame at row 10, column 30.
     const ScreenImage& shown = shot(0);
-    EXPECT_EQ(text_at(shown, 10, 30, 20), "\xC9" + std::string(18, '\xCD') + "\xBB");
-    EXPECT_EQ(text_at(shown, 11, 31, 18), "Insert UPDATE disk");
-    EXPECT_EQ(text_at(shown, 12, 31, 18), "into drive A! Then");
-    EXPECT_EQ(text_at(shown, 13, 31, 18), "    Press ESC     ");
-    EXPECT_EQ(text_at(shown, 14, 30, 1), "\xC8");
+    expect_screen(shown, R"(
+╔══════════════════╗
+║Insert UPDATE disk║
+║into drive A! Then║
+║    Press ESC     ║
+╚══════════════════╝)",
+                  {.row = 10, .column = 30, .height = 5, .width = 20});
     EXPECT_EQ(shown.cursor, CursorShape::hidden);
     EXPECT_TRUE(same_cells(screen.image(), before));
     EXPECT_EQ(screen.cursor_shape(), CursorShape::underline);
@@ -48,9 +52,13 @@ TEST_F(PopupsTest, ShortMessageBoxPutsPressEscAtColumnZeroAndWaitsForEscOnly) {
     popups.message_box("Check now.\n", {.row = 3, .column = 4, .attr = 0x13});
     ASSERT_EQ(keys.shots.size(), 5u);
     for (const ScreenImage& shown : keys.shots) {
-        EXPECT_EQ(text_at(shown, 4, 5, 10), "Check now.");
-        EXPECT_EQ(text_at(shown, 5, 5, 10), std::string(10, ' '));  // the text's own newline
-        EXPECT_EQ(text_at(shown, 6, 5, 10), "Press ESC ");
+        expect_screen(shown, R"(
+╔══════════╗
+║Check now.║
+║          ║
+║Press ESC ║
+╚══════════╝)",
+                      {.row = 3, .column = 4, .height = 5, .width = 12});
         EXPECT_EQ(attr_at(shown, 6, 5), 0x13);
         EXPECT_EQ(attr_at(shown, 3, 4), 0x13);  // the frame too
     }
@@ -140,8 +148,15 @@ TEST_F(PopupsTest, LetterSearchInTheCustomerGroupWrapsAndOnlyMoves) {
     EXPECT_EQ(popups.pick_list("Select one of the following!", customer_group, placement), 2);
     // Field area 3 x 50 under a title line: frame 6 x 54 at row 9, column 13.
     const ScreenImage& first = shot(0);
-    EXPECT_EQ(text_at(first, 10, 14, 28), "Select one of the following!");
-    EXPECT_EQ(text_at(first, 12, 16, 15), " All customers ");
+    expect_screen(first, R"(
+┌────────────────────────────────────────────────────╖
+│Select one of the following!                        ║
+├────────────────────────────────────────────────────╢
+│ │ All customers                                    ║
+│ │ Only Active Customers                            ║
+│ │ Only Inactive Customers                          ║
+╘════════════════════════════════════════════════════╝)",
+                  {.row = 9, .column = 13, .height = 7, .width = 54});
     EXPECT_EQ(attr_at(first, 12, 16), 7);  // the blanks keep the list's attribute
     EXPECT_EQ(attr_at(first, 12, 17), 0x70);
     EXPECT_EQ(attr_at(first, 12, 29), 0x70);
@@ -240,13 +255,20 @@ TEST_F(PopupsTest, YesNoQuestion) {
     EXPECT_FALSE(popups.ask_yes_no("Do you want to go on?"));
     // Field area 6 x 40 under one title line: frame 10 x 44, centred at row 7, column 30.
     const ScreenImage& shown = shot(0);
-    EXPECT_EQ(text_at(shown, 7, 30, 1), "\xDA");
-    EXPECT_EQ(text_at(shown, 8, 31, 21), "Do you want to go on?");
-    EXPECT_EQ(text_at(shown, 10, 33, 31), " " + std::string(yes_choice) + " ");
-    EXPECT_EQ(text_at(shown, 11, 33, 31), " " + std::string(no_choice) + " ");
+    expect_screen(shown, R"(
+┌──────────────────────────────────────────╖
+│Do you want to go on?                     ║
+├──────────────────────────────────────────╢
+│ │   Yes  Press Enter/Return key          ║
+│ │   No   Press Esc(ape) key              ║
+│ │                                        ║
+│ │                                        ║
+│ │                                        ║
+│ │                                        ║
+╘══════════════════════════════════════════╝)",
+                  {.row = 7, .column = 30, .height = 10, .width = 44});
     EXPECT_EQ(attr_at(shown, 10, 34), 0x70);
     EXPECT_EQ(attr_at(shot(1), 11, 34), 0x70);
-    EXPECT_EQ(text_at(shown, 16, 30, 1), "\xD4");
     EXPECT_TRUE(same_cells(screen.image(), before));
 }
 

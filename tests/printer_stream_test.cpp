@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/printout.h"
-#include "tests/temp_folder.h"
+#include "testing/printout.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

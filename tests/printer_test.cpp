@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/command_output.h"
-#include "tests/temp_folder.h"
+#include "testing/command_output.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

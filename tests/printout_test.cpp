@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/printer_stream.h"
-#include "tests/command_output.h"
-#include "tests/printout.h"
-#include "tests/temp_folder.h"
+#include "testing/command_output.h"
+#include "testing/printout.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

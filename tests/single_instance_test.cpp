@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn {
 namespace {

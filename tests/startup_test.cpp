@@ -14,7 +14,8 @@
 #include "shell/customizer.h"
 #include "shell/single_instance.h"
 #include "shell/update_installer.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
+#include "testing/screen_text.h"
 
 namespace varn {
 namespace {
@@ -323,7 +324,9 @@ TEST(StartUp, ExitQuestionNoShowsTheMainMenuOnItsFirstEntryAndYesClearsTheScreen
     EXPECT_TRUE(outcome.failure.empty());
     EXPECT_EQ(t.commands.lines().back(), "CLS");
 
-    // Screens at each key: Down, Down, Esc, the question's Esc, Q, the question's Enter.
+    // Screens at each key: Down, Down, Esc, the question's Esc, Q, the question's Enter. The
+    // first is the main menu as the end-to-end run sees it too.
+    testing::expect_screen_file(t.keys.shots.at(0), "main_menu");
     const auto& seen = t.keys.seen();
     ASSERT_EQ(seen.size(), 6u);
     const auto shows = [&](std::size_t i, const std::string& text) {

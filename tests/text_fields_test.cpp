@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/field_fixture.h"
+#include "testing/field_fixture.h"
 
 namespace varn {
 namespace {

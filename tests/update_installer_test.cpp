@@ -10,7 +10,7 @@
 #include "shell/customizer.h"
 #include "shell/menu_tree.h"
 #include "shell/startup.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
 
 namespace varn {
 namespace {

@@ -65,25 +65,16 @@ first_run "$DATE" "$PROGRAM"
 
 # Three customers in one go, the form left with Esc each time.
 STORE="Should the data base be updated with"
-MORE="Do you want to continue adding customer"
 send c
 wait_for "CUSTOMER MENU"
 send a
-wait_for "Customer Number      0"
-send "Smith Pool Care" Enter "smith john" Enter Y Enter "12 Elm Street" Enter Enter \
-    "Springfield" Enter IL Enter 62701 Enter Enter "555-0100" Enter "bob jones" Enter 4500
-wait_for "45.00"
+add_customer 0 "Smith Pool Care" "smith john" Y "12 Elm Street" "" Springfield IL 62701 "" \
+    555-0100 "bob jones" 4500
+send Enter
+add_customer 1 "Sanders Lawn" "SANDERS AL" Y
+send Enter
+add_customer 2 "Smyth Gardens" "smyth ann" n
 send Escape
-answer "$STORE" Enter
-answer "$MORE" Enter
-wait_for "Customer Number      1"
-send "Sanders Lawn" Enter "SANDERS AL" Enter Y Escape
-answer "$STORE" Enter
-answer "$MORE" Enter
-wait_for "Customer Number      2"
-send "Smyth Gardens" Enter "smyth ann" Enter n Escape
-answer "$STORE" Enter
-answer "$MORE" Escape
 wait_for "CUSTOMER MENU"
 
 {

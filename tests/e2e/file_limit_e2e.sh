@@ -15,7 +15,6 @@ stty -g > modes.after
 EOF
 
 STORE="Should the data base be updated with"
-MORE="Do you want to continue adding customer"
 answer() {
     wait_for "$1"
     send "$2"
@@ -27,10 +26,8 @@ send c
 wait_for "CUSTOMER MENU"
 send a
 for number in 0 1; do
-    wait_for "Customer Number      $number"
-    send "Customer $number" Enter "customer $number" Enter Y Escape
-    answer "$STORE" Enter
-    answer "$MORE" Enter
+    add_customer "$number" "Customer $number" "customer $number" Y
+    send Enter
 done
 wait_for "Customer Number      2"
 send "Customer 2" Enter "customer 2" Enter Y Escape

@@ -1,5 +1,5 @@
-# The accounting and income reports for real at 80 x 25: one customer added, a history file of
-# the year and a current account file written beside it; the accounting report printed from
+# The accounting and income reports for real at 80 x 25: the sample business, its first
+# customer's history file of the year and current account file written anew; the accounting report printed from
 # the print menu and the income report after it, each one print job of the default printer.
 . "$(dirname "$0")/lib.sh"
 
@@ -12,8 +12,7 @@ printed() {
     grep -aqF -- "$2" "$JOBS/$1" || fail "$3 is not in $1"
 }
 
-first_run "$DATE" "$BUILD_DIR/varnbill"
-add_smith
+sample_run "$DATE" "$BUILD_DIR/varnbill"
 
 {
     entry 01/05/93 "Monthly Pool Service for JAN" 4500 0 4500 N

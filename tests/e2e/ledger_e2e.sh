@@ -18,11 +18,10 @@ shows() {
     screen_text | grep -q -- "$1" || fail "$2 is not shown"
 }
 
-# The first run writes the sample configuration; one customer is added.
-first_run "$DATE" "$PROGRAM"
-add_smith
-
-# This year's history holds 25.00, last year's a carried-forward balance and two entries.
+# The sample business; its first customer's current month starts empty, this year's history
+# holds 25.00, last year's a carried-forward balance and two entries.
+sample_run "$DATE" "$PROGRAM"
+rm "$DATA/000000.CUR"
 entry 02/28/93 "Monthly Pool Service Fee for FEB" 2500 0 2500 N >"$DATA/93000000.HIS"
 {
     entry 01/01/92 "Balance carried forward from 91" 0 0 12345 N
@@ -38,7 +37,7 @@ send c
 wait_for "ENTER ONE OF THE FOLLOWING"
 send Escape
 wait_for "CUSTOMER NUMBER:     0"
-wait_for "CUSTOMER: Smith Pool Care"
+wait_for "CUSTOMER: John Smith"
 shows "^.│ *0.00 N      0.00     25.00│" "the opening balance 25.00 on line 0"
 send "03/01/93" Enter "Extra chemicals" Enter 4 0 0 0 Enter Y Enter Enter Enter
 send "03/10/93" Enter "Payment" Enter Enter Enter 2 5 0 0
@@ -47,8 +46,8 @@ send Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
 {
     entry 03/01/93 "$(typed "Extra chemicals")" 4000 0 6500 Y
-    entry 03/01/93 "Tax charged" 255 0 6755 N
-    entry 03/10/93 "$(typed Payment)" 0 2500 4255 N
+    entry 03/01/93 "Tax charged" 240 0 6740 N
+    entry 03/10/93 "$(typed Payment)" 0 2500 4240 N
 } >"$EXPECTED/000000.CUR"
 same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" 000000.CUR
 
@@ -56,8 +55,8 @@ same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" 000000.CUR
 send Escape
 wait_for "CUSTOMER NUMBER:     0"
 shows "03/01/93 Extra chemicals  *40.00 Y      0.00     65.00" "the charge with its due"
-shows "03/01/93 Tax charged  *2.55 N      0.00     67.55" "the tax line"
-shows "03/10/93 Payment  *0.00 N     25.00     42.55" "the payment"
+shows "03/01/93 Tax charged  *2.40 N      0.00     67.40" "the tax line"
+shows "03/10/93 Payment  *0.00 N     25.00     42.40" "the payment"
 send Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
 same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" "000000.CUR after a visit without changes"

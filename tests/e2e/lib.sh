@@ -1,8 +1,11 @@
 # Helpers for end-to-end runs of the real programs in tmux at 80 x 25.
-# Each script sources this with the build folder as its first argument.
+# Each script sources this with the build folder as its first argument and the varnfixtures
+# program (testing/main.cpp) as its second.
 set -eu
 
 BUILD_DIR=$(cd "$1" && pwd)
+FIXTURES=${2:-$BUILD_DIR/tests/varnfixtures}
+TEST_DATA=$(cd "$(dirname "$0")/../data" && pwd)
 SOCKET="varn-e2e-$$"
 WORK=$(mktemp -d)
 cleanup() {
@@ -42,11 +45,19 @@ start_program() {
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
 }
 
-# add_customer NUMBER NAME SORT_NAME ACTIVE STREET: in the add form showing customer NUMBER,
-# the fields typed and the record stored, up to the question whether to add more.
+# add_customer NUMBER FIELD...: in the add form showing customer NUMBER, the fields typed in
+# the form's order (name, sort name, active, street, second street, city, state, zip, country,
+# telephone, maintainer, monthly charge in cents), those not given or empty left as they are,
+# and the record stored, up to the question whether to add more.
 add_customer() {
     wait_for "Customer Number      $1"
-    send "$2" Enter "$3" Enter "$4" Enter "$5" Escape
+    shift
+    while [ $# -gt 0 ]; do
+        [ -z "$1" ] || send "$1"
+        [ $# = 1 ] || send Enter
+        shift
+    done
+    send Escape
     wait_for "Should the data base be updated with"
     send Enter
     wait_for "Do you want to continue adding customer"
@@ -92,6 +103,32 @@ wait_exit() {
         sleep 0.1
     done
     fail "program did not end"
+}
+
+# screen_rows: the text on standard input without the blanks that end its rows and without the
+# empty rows that end it, as the C++ tests compare screens.
+screen_rows() {
+    awk '{ sub(/ +$/, ""); row[NR] = $0; if ($0 != "") last = NR }
+        END { for (n = 1; n <= last; n++) print row[n] }'
+}
+
+# same_screen NAME: the screen is tests/data/screens/NAME.txt, the file a C++ test compares
+# its screen with.
+same_screen() {
+    screen_rows <"$TEST_DATA/screens/$1.txt" >"$WORK/expected_screen.txt"
+    screen_text | screen_rows >"$WORK/screen.txt"
+    diff -u "$WORK/expected_screen.txt" "$WORK/screen.txt" >"$WORK/screen.diff" ||
+        fail "the screen is not $1: $(cat "$WORK/screen.diff")"
+}
+
+# same_printout FILE NAME: the print job FILE holds the bytes of the golden printout
+# tests/data/printouts/NAME.txt, the file a C++ test compares its printout with.
+same_printout() {
+    "$FIXTURES" printout "$2" >"$WORK/expected.prn"
+    cmp -s "$1" "$WORK/expected.prn" && return 0
+    "$FIXTURES" text "$WORK/expected.prn" >"$WORK/expected.txt"
+    "$FIXTURES" text "$1" >"$WORK/printed.txt"
+    fail "$1 is not the printout $2: $(diff -u "$WORK/expected.txt" "$WORK/printed.txt")"
 }
 
 # le32 N: the four little-endian bytes of a signed 32-bit number.
@@ -146,15 +183,11 @@ first_run() {
     wait_for "MAIN MENU (PF1 HELP)."
 }
 
-# add_smith: from the main menu, adds customer 0, Smith Pool Care, and comes back to it.
-add_smith() {
-    send c
-    wait_for "CUSTOMER MENU"
-    send a
-    add_customer 0 "Smith Pool Care" "smith john" Y "12 Elm Street"
-    send Escape
-    wait_for "CUSTOMER MENU"
-    send Escape
+# sample_run DATE PROGRAM [ARGS...]: start_program in a folder holding the sample business
+# (testing/sample_business.h), up to the main menu.
+sample_run() {
+    "$FIXTURES" business "$WORK"
+    start_program "$@"
     wait_for "MAIN MENU (PF1 HELP)."
 }
 

@@ -10,9 +10,8 @@ EXPECTED="$WORK/expected"
 FILES="python3 $(dirname "$0")/month_end_files.py"
 mkdir "$EXPECTED"
 
-# The first run writes the sample configuration; one customer is added.
-first_run "$DATE" "$PROGRAM"
-add_smith
+# The sample business, its first customer's ledgers written anew.
+sample_run "$DATE" "$PROGRAM"
 
 # November left 25.00; December adds 40.00 and a note, whose due of 0 is no balance.
 HISTORY="11/01/93|Monthly Pool Service Fee for NOV|2500|0|2500"
@@ -65,7 +64,7 @@ wait_for "ACCOUNTS MENU"
 send c
 wait_for "ENTER ONE OF THE FOLLOWING"
 send Escape
-wait_for "CUSTOMER: Smith Pool Care"
+wait_for "CUSTOMER: John Smith"
 screen_text | grep -q -- "^.│ *0.00 N      0.00     65.00│" ||
     fail "the opening balance 65.00 of the 94 history is not on line 0"
 send Escape

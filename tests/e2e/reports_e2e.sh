@@ -1,7 +1,6 @@
-# The print menu's labels, customer report and maintainer report for real at 80 x 25, over two
-# customers added through the customer form: each printout lands as its own print job in the
-# PRINT folder, with the labels' page lengths, the inactive and active lists, and the
-# maintainer report's totals.
+# The print menu's labels, customer report and maintainer report for real at 80 x 25, over the
+# sample business: each printout lands as its own print job in the PRINT folder, with the
+# labels' page lengths, the inactive and active lists, and the maintainer report's totals.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -15,17 +14,7 @@ has() {
     grep -aqF -- "$2" "$PRINTED/job-00000$1.prn" || fail "print job $1 lacks: $2"
 }
 
-first_run "$DATE" "$PROGRAM"
-send c
-wait_for "CUSTOMER MENU"
-send a
-add_customer 0 "Smith Pool Care" "smith john" Y "12 Elm Street"
-send Enter
-add_customer 1 "Adams Lawn Care" "adams bo" N "7 Oak Road"
-send Escape
-wait_for "CUSTOMER MENU"
-send Escape
-wait_for "MAIN MENU (PF1 HELP)."
+sample_run "$DATE" "$PROGRAM"
 
 send p
 wait_for "PRINT MENU"
@@ -38,8 +27,8 @@ wait_for "PAPER"
 send Escape
 wait_for "PRINT MENU"
 wait_file "$PRINTED/job-000001.prn"
-has 1 "    Smith Pool Care"
-has 1 "    7 Oak Road"
+has 1 "    John Smith"
+has 1 "    9 Pine Court"
 [ "$(job 1 | head -c 3 | od -An -tu1 | tr -s ' ')" = " 27 67 6" ] || fail "labels do not start with ESC C 6"
 
 send c

@@ -6,7 +6,8 @@ DATE="1993-03-15 10:00:00"
 PROGRAM="$BUILD_DIR/varnbill"
 CMIZER="$WORK/\$CMIZER.DAT"
 
-# The first run: the customizer with the sample values, then the main menu.
+# The first run: the customizer with the sample values, then the main menu as the C++ start-up
+# test sees it.
 start_program "$DATE" "$PROGRAM"
 wait_for "Program to Initialize Various Program Data Fields"
 send Escape
@@ -15,6 +16,7 @@ wait_for "State Sales Tax: 0.0637"
 wait_for "Programs: C:\\ "
 send Escape
 wait_for "MAIN MENU (PF1 HELP)."
+same_screen main_menu
 [ "$(stat -c %s "$CMIZER")" = 300 ] || fail "\$CMIZER.DAT is not 300 bytes"
 customers="$WORK/\$\$DATA/CUSTOMER.DAT"
 [ -f "$customers" ] && [ ! -s "$customers" ] || fail "no empty CUSTOMER.DAT in the data folder"

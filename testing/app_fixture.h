@@ -10,15 +10,16 @@
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_names.h"
-#include "platform/faulty_file_services.h"
 #include "platform/file_services.h"
 #include "platform/printer.h"
 #include "program/app.h"
+#include "program/services.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "tests/temp_folder.h"
-#include "tests/watched_keys.h"
+#include "testing/faulty_file_services.h"
+#include "testing/temp_folder.h"
+#include "testing/watched_keys.h"
 
 namespace varn::testing {
 
@@ -31,27 +32,28 @@ inline void replace_business_field(ScriptedKeys& keys, int index, const std::str
     keys.type(text);
 }
 
+// Drive C: is the folder, A: and B: folders inside it.
+inline DosNames folder_drives(const std::string& folder) {
+    return {folder, {{'C', folder}, {'A', folder + "/A"}, {'B', folder + "/B"}}};
+}
+
 struct TestApp {
     explicit TestApp(Date date = {1993, 3, 15}) : clock(date) { keys.watch(screen); }
 
     TempFolder folder;
-    DosNames names{folder.path(), {{'C', folder.path()}, {'A', folder / "A"}, {'B', folder / "B"}}};
+    DosNames names = folder_drives(folder.path());
     std::unique_ptr<FileServices> host_files = make_host_file_services(names);
     FaultyFileServices files{*host_files};
     FixedClock clock;
     WatchedKeys keys;
-    TextScreen screen{keys};
-    Popups popups{screen};
     CapturePrinter printer;
-    CommandInterpreter interpreter{files, screen, printer, folder.path()};
+    ContextServices context{
+        {.names = names, .files = files, .printer = printer, .clock = clock}, keys, folder.path()};
+    TextScreen& screen = context.screen;
+    Popups& popups = context.popups;
+    CommandInterpreter& interpreter = context.interpreter;
     RecordingCommandRunner commands{&interpreter};
-    App app{.names = names,
-            .files = files,
-            .commands = commands,
-            .printer = printer,
-            .clock = clock,
-            .screen = screen,
-            .popups = popups};
+    App app{context.services(printer, commands)};
 };
 
 }  // namespace varn::testing

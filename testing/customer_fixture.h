@@ -1,6 +1,6 @@
 #pragma once
-// The test context with the data directory C:\$$DATA\ of the sample configuration, and what
-// the customer tests share.
+// The test context working for the sample business, its data directory C:\$$DATA\ made, and
+// what the customer tests share.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,7 +8,8 @@
 #include "program/configuration.h"
 #include "records/customer_record.h"
 #include "records/index_line.h"
-#include "tests/app_fixture.h"
+#include "testing/app_fixture.h"
+#include "testing/sample_business.h"
 
 namespace varn::testing {
 
@@ -36,8 +37,7 @@ inline const std::string e1015_row = "E1015";
 
 struct CustomerTestApp : TestApp {
     CustomerTestApp() {
-        app.configuration.data_path = "C:\\$$DATA\\";
-        app.configuration.program_path = "C:\\VARNBILL\\";
+        app.configuration = sample_business();
         app.configuration_texts = build_configuration_texts(app.configuration);
         std::filesystem::create_directory(data_folder());
     }

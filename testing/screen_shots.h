@@ -8,7 +8,7 @@
 #include <string>
 
 #include "screen/text_screen.h"
-#include "tests/watched_keys.h"
+#include "testing/watched_keys.h"
 
 namespace varn::testing {
 

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh host folder for one test, removed with everything in it afterwards.
+// A fresh host folder for one test or benchmark, removed with everything in it afterwards.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +12,9 @@ namespace varn::testing {
 
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn-XXXXXX").string();
+    explicit TempFolder(
+        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "varn-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/faulty_file_services.h"
+#include "testing/faulty_file_services.h"
 
 namespace varn::testing {
 

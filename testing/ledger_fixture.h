@@ -10,7 +10,7 @@
 #include "records/account_entry.h"
 #include "records/ledger_files.h"
 #include "screen/keys.h"
-#include "tests/customer_fixture.h"
+#include "testing/customer_fixture.h"
 
 namespace varn::testing {
 
@@ -61,17 +61,6 @@ constexpr int ledger_column(int column) {
     return 2 + column;
 }
 
-// The business that heads the printouts of the tests, over the paths the record holds.
-inline void set_acme_business(ConfigurationRecord& business) {
-    business.business_name = "Acme Pool Care";
-    business.business_street1 = "123 Main Street";
-    business.business_city = "Springfield";
-    business.business_state = "IL";
-    business.business_zip = "62701";
-    business.business_telephone = "(217) 555-0100";
-    business.before_after = "A";
-}
-
 struct LedgerTestApp : CustomerTestApp {
     static constexpr const char* data_path = "C:\\$$DATA\\";
 
@@ -83,13 +72,12 @@ struct LedgerTestApp : CustomerTestApp {
     std::vector<AccountEntry> read(const std::string& leaf) const {
         return ledger_entries(read_host_file(host(leaf)));
     }
-    // Customers 0 to n - 1 in CUSTOMER.DAT, the history year 93 and a rate of .06.
+    // Customers 0 to n - 1 in CUSTOMER.DAT and the history year 93.
     void add_customers(int n) {
         std::vector<CustomerRecord> records;
         for (int i = 0; i < n; ++i) records.push_back(customer("Adams " + std::to_string(i)));
         write_host_file(customer_path(), file_of(records));
         app.history_year = "93";
-        app.configuration.sales_tax_rate = 0.06f;
         app.dates = date_parts(clock);
     }
 };

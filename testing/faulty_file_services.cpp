@@ -1,4 +1,4 @@
-#include "platform/faulty_file_services.h"
+#include "testing/faulty_file_services.h"
 
 #include <optional>
 

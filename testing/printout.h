@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace varn::testing {
 

@@ -1,14 +1,14 @@
 #pragma once
-// What the report tests share: the ledger test context with a business to head the pages, the
-// customer file written from records with the fields the reports print, and opened as the
-// ledger reports open it.
+// What the report tests share: the ledger test context, whose sample business heads the pages,
+// and the customer file written from records with the fields the reports print, and opened as
+// the ledger reports open it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "records/customer_file.h"
 #include "records/customer_record.h"
-#include "tests/ledger_fixture.h"
+#include "testing/ledger_fixture.h"
 
 namespace varn::testing {
 
@@ -16,8 +16,6 @@ inline constexpr std::size_t fingerprint_offset = 434;
 
 struct ReportTestApp : LedgerTestApp {
     ReportTestApp() {
-        set_acme_business(app.configuration);
-        app.configuration_texts = build_configuration_texts(app.configuration);
         app.dates = date_parts(clock);
         app.history_year = app.dates.two_digit_year;
     }
