@@ -4,8 +4,9 @@
 
 namespace varn {
 
-// Insert or overwrite typing, cursor keys, Backspace and Delete over the value text; the
-// cursor shape shows the Insert state while the field is current.
+// Insert or overwrite typing, cursor keys, Backspace, Delete, and the line editors' Ctrl+K
+// (clear to the end) and Ctrl+U (clear the whole value) over the value text; the cursor shape
+// shows the Insert state while the field is current.
 class LineEditField : public Field {
   public:
     using Field::Field;
@@ -21,11 +22,9 @@ class LineEditField : public Field {
     CursorShape found_shape_ = CursorShape::underline;
 };
 
-// Adds the line editors' Ctrl+K (clear to the end) and Ctrl+U (clear the whole value).
 class TextField : public LineEditField {
   public:
     using LineEditField::LineEditField;
-    void handle_key(int key, TextScreen& screen) override;
 
   protected:
     std::string load() const override;
