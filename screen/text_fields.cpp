@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/dates.h"
+
 namespace varn {
 
 namespace {
@@ -100,6 +102,15 @@ void TextField::store(const std::string& text) {
     } else if (auto* value = std::get_if<std::string*>(&binding().target)) {
         **value = text;
     }
+}
+
+bool DateField::accept() {
+    return text_.find_first_not_of(' ') == std::string::npos || text_ == load() ||
+           is_calendar_date(text_);
+}
+
+std::string_view DateField::refusal() const {
+    return "Not a date: type it as MM/DD/YY.";
 }
 
 void LetterField::handle_key(int key, TextScreen& screen) {

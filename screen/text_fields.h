@@ -31,6 +31,15 @@ class TextField : public LineEditField {
     void store(const std::string& text) override;
 };
 
+// A text field of dates: it is left only with a day of the calendar as MM/DD/YY, with blanks,
+// or with the value it was given, so an odd date of an old file is shown and kept as it stands.
+class DateField : public TextField {
+  public:
+    using TextField::TextField;
+    bool accept() override;
+    std::string_view refusal() const override;
+};
+
 class LetterField : public Field {
   public:
     using Field::Field;

@@ -153,6 +153,43 @@ TEST_F(TextFieldTest, LetterBackspaceDeleteCtrlKAndCtrlULeaveABlank) {
     }
 }
 
+// A date field is left with a day of the calendar, with blanks, or with its value untouched; any
+// other text beeps, says why, and keeps the cursor in the field.
+TEST_F(TextFieldTest, DateFieldTakesOnlyDates) {
+    const struct {
+        const char* stored;
+        const char* typed;  // over the stored value, after Ctrl+U
+        bool accepted;
+    } cases[] = {
+        {"        ", "03/15/93", true},  {"        ", "", true},
+        {"        ", "   ", true},       {"13/45/94", nullptr, true},
+        {"        ", "abc", false},      {"        ", "020794", false},
+        {"03/15/93", "13/45/94", false}, {"        ", "02/29/93", false},
+        {"        ", "02/29/96", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + (c.typed ? c.typed : "untouched"));
+        std::string date = c.stored;
+        std::string after;
+        Form form_of_date(screen);
+        form_of_date.add("@f[@[8,#]]@f[#]", {bind::date(date), bind::text(after)});
+        form_of_date.window().set_frame(FrameStyle::form);
+        form_of_date.window().set_size(1, 40);
+        form_of_date.show();
+        ASSERT_TRUE(form_of_date.move_to(0));
+        if (c.typed != nullptr) {
+            form_of_date.handle_key(key::ctrl_u);
+            for (const char ch : std::string(c.typed)) form_of_date.handle_key(ch);
+        }
+        const int beeps = screen.beep_count();
+        form_of_date.handle_key(key::enter);
+        EXPECT_EQ(form_of_date.current(), c.accepted ? 1 : 0);
+        EXPECT_EQ(screen.beep_count(), beeps + (c.accepted ? 0 : 1));
+        EXPECT_EQ(prompt_line().starts_with("Not a date: type it as MM/DD/YY."), !c.accepted);
+        form_of_date.close();
+    }
+}
+
 TEST_F(TextFieldTest, WrongVariablesAreReportedWhenTheFormIsBuilt) {
     screen.set_fatal_error([](const std::string& message) { throw std::runtime_error(message); });
     char small[4] = "";
