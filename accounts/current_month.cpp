@@ -62,7 +62,7 @@ void visit_current_month(App& app, LedgerWorkingSet& ledger) {
     if (!nothing_left_unread(loaded)) return tell_unreadable(app.popups, current, loaded);
     if (!ledger.beyond.empty()) tell_more_than_shown(app.popups, ledger.entries);
 
-    show_ledger(app.screen, ledger, number, app.customers.record);
+    show_ledger(app.screen, ledger, number, app.customers.record, LedgerUse::editing);
     if (save_current_account_file(app.files, current, ledger, opening.cents,
                                   app.configuration.sales_tax_rate) != LedgerStatus::ok) {
         tell_not_saved(app.popups, current);

@@ -40,7 +40,7 @@ void view_history_of_customer(App& app, const std::string& year, LedgerWorkingSe
     const LedgerStatus status = load_ledger(app.files, name, LedgerMode::history, 0, ledger);
     if (status == LedgerStatus::missing) return show_message(app.popups, Message::w1000);
     if (!nothing_left_unread(status)) return tell_unreadable(app.popups, name, status);
-    show_ledger(app.screen, ledger, number, app.customers.record);
+    show_ledger(app.screen, ledger, number, app.customers.record, LedgerUse::viewing);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "accounts/ledger_form.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "screen/form.h"
 
@@ -10,8 +12,12 @@ namespace varn {
 namespace {
 
 constexpr PopupPlacement ledger_notice_place{.width = 50};
-constexpr Placement ledger_place{.row = 3, .column = 1, .frame = FrameStyle::single};
+// The single frame has no prompt line: the blank row under the address stands in for it.
+constexpr Placement ledger_place{
+    .row = 3, .column = 1, .frame = FrameStyle::single, .prompt_row = 3};
 constexpr std::size_t ledger_pages = ledger_lines / ledger_page_lines;
+constexpr std::string_view needs_a_date =
+    "A line with an amount or a description needs a date as MM/DD/YY.";
 
 // What the heading shows, copied so the form cannot change the customer.
 struct Heading {
@@ -23,6 +29,8 @@ struct Heading {
 // The tax flag is edited as one character: an empty flag shows as a blank and stays empty
 // unless something is typed.
 using PageFlags = std::array<char, ledger_page_lines>;
+// The form's field of each line's date.
+using DateFields = std::array<int, ledger_page_lines>;
 
 void add_labels_and_heading(Form& form, Heading& heading) {
     form.add("@p[0,2]CUSTOMER NUMBER:");
@@ -39,7 +47,7 @@ void add_labels_and_heading(Form& form, Heading& heading) {
 }
 
 void add_line(Form& form, int row, AccountEntry& line, char& flag) {
-    form.add("@p[%d,0]@f[@[8,#]]", {row, bind::text(line.date)});
+    form.add("@p[%d,0]@f[@[8,#]]", {row, bind::date(line.date)});
     form.add("@p[%d,9]@f[@[35,#]]", {row, bind::text(line.description)});
     form.add("@p[%d,45]@f[@[9,#]]", {row, bind::grouped_money(line.billed)});
     form.add("@p[%d,55]@f[#]", {row, bind::letter(flag)});
@@ -47,17 +55,37 @@ void add_line(Form& form, int row, AccountEntry& line, char& flag) {
     form.add("@p[%d,67]@f[@[9,#]]", {row, bind::grouped_money(line.due)});
 }
 
-void show_page(TextScreen& screen, Heading& heading, std::span<AccountEntry> lines) {
+bool is_blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Saving takes a line without a date for an empty one, and would drop what it holds.
+bool lacks_date(const AccountEntry& line) {
+    return is_empty_line(line.date) && (!has_no_amounts(line) || !is_blank(line.description));
+}
+
+void show_page(TextScreen& screen, Heading& heading, std::span<AccountEntry> lines, LedgerUse use) {
     PageFlags flags{};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         flags[k] = lines[k].tax_flag.empty() ? '\0' : lines[k].tax_flag[0];
     }
     Form form(screen);
     add_labels_and_heading(form, heading);
+    DateFields dates{};
     for (std::size_t k = 0; k < lines.size(); ++k) {
+        dates[k] = form.field_count();
         add_line(form, 7 + static_cast<int>(k), lines[k], flags[k]);
     }
-    form.execute(ledger_place);
+    form.show(ledger_place);
+    form.run();
+    while (use == LedgerUse::editing) {
+        const auto undated = std::find_if(lines.begin(), lines.end(), lacks_date);
+        if (undated == lines.end()) break;
+        form.move_to(dates[undated - lines.begin()]);
+        form.tell(needs_a_date);
+        form.run();
+    }
+    form.close();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         lines[k].tax_flag = flags[k] == '\0' ? std::string() : std::string(1, flags[k]);
     }
@@ -66,12 +94,12 @@ void show_page(TextScreen& screen, Heading& heading, std::span<AccountEntry> lin
 }  // namespace
 
 void show_ledger(TextScreen& screen, LedgerWorkingSet& ledger, std::int32_t customer_number,
-                 const CustomerRecord& customer) {
+                 const CustomerRecord& customer, LedgerUse use) {
     Heading heading{customer_number, customer.name, customer.street1};
     for (std::size_t page = 0; page < ledger_pages; ++page) {
         const auto lines =
             std::span(ledger.lines).subspan(page * ledger_page_lines, ledger_page_lines);
-        show_page(screen, heading, lines);
+        show_page(screen, heading, lines, use);
         if (is_empty_line(lines.back().date)) break;
     }
 }

@@ -11,11 +11,16 @@
 
 namespace varn {
 
+// What the ledger shown is for: the current month is saved from it, a year's history only
+// looked at.
+enum class LedgerUse { editing, viewing };
+
 // Shows page 0 and then each next page as long as the page before ends with a filled line, ten
 // pages at most. What is typed lands in the working set; the key that ends a page is not
-// examined and there is no way back to an earlier page.
+// examined and there is no way back to an earlier page. Editing, a page is not left while a
+// line with an amount or a description has no date, since saving passes over such a line.
 void show_ledger(TextScreen& screen, LedgerWorkingSet& ledger, std::int32_t customer_number,
-                 const CustomerRecord& customer);
+                 const CustomerRecord& customer, LedgerUse use);
 
 // The notice of a ledger file that is there but cannot be read to its end, or is too large to
 // be a ledger: the file is left as it is and not shown. Until any key.

@@ -106,7 +106,8 @@ void open_current_month_ledger(benchmark::State& state) {
         load_ledger(app.files, current_account_file_name(data_path, measured_customer),
                     LedgerMode::current_month, opening.cents, ledger);
         fixture().keys.press(key::esc);
-        show_ledger(app.screen, ledger, measured_customer, app.customers.record);
+        show_ledger(app.screen, ledger, measured_customer, app.customers.record,
+                    LedgerUse::editing);
         close_customer_file(app);
     }
     if (ledger.entries != 3 || ledger.lines[2].due != 0) state.SkipWithError("wrong ledger");

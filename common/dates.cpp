@@ -18,7 +18,29 @@ std::string four_digits(int value) {
     return text;
 }
 
+// The number of two digits at the start of the text, or -1.
+int two_digit_number(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() < 2 || !digit(text[0]) || !digit(text[1])) return -1;
+    return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+int days_in_month(int month, int year) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 }  // namespace
+
+bool is_calendar_date(std::string_view text) {
+    if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
+    const int month = two_digit_number(text.substr(0, 2));
+    const int day = two_digit_number(text.substr(3, 2));
+    const int year = two_digit_number(text.substr(6, 2));
+    if (month < 1 || month > 12 || day < 1 || year < 0) return false;
+    return day <= days_in_month(month, 1900 + year);
+}
 
 DateTexts date_parts(const Clock& clock) {
     const Date date = clock.today();

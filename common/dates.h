@@ -3,6 +3,7 @@
 // two digits (1999 gives "99", 2000 gives "00"): file names and date fields rely on the width.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -19,5 +20,9 @@ struct DateTexts {
 };
 
 DateTexts date_parts(const Clock& clock);
+
+// Whether the text is a day of the calendar written MM/DD/YY. The year is 19YY, as the two-digit
+// years of the files sort and compare as one century: 02/29/00 is no date.
+bool is_calendar_date(std::string_view text);
 
 }  // namespace varn

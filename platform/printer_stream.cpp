@@ -125,7 +125,10 @@ class PrinterModel {
 
     void print(std::uint8_t byte) {
         const int width = wide_ ? 2 : 1;
-        if (column_ + width > print_columns) line_feed();
+        if (column_ + width > print_columns) {
+            ++page_.wrapped_lines;
+            line_feed();
+        }
         const int column = column_;
         column_ += width;
         if (byte == ' ') return;  // a blank strikes nothing over what is there

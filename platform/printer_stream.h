@@ -1,6 +1,6 @@
 #pragma once
-// What an Epson-style dot-matrix printer puts on paper for a stream of bytes: 80 columns at
-// 10 characters per inch, 6 lines per inch, 66 lines a page until the stream sets another page
+// What an Epson-style dot-matrix printer puts on letter paper for a stream of bytes: 10
+// characters per inch, 6 lines per inch, 66 lines a page until the stream sets another page
 // length. Knows nothing of how the pages are then drawn.
 #include <array>
 #include <cstdint>
@@ -9,7 +9,12 @@
 
 namespace varn {
 
-inline constexpr int print_columns = 80;
+// Letter paper is 85 columns wide; a line runs to a margin of two on either side before it goes
+// on at the start of the next. The bills and reports print up to column 81, one past the
+// carriage of an 80-column printer, and their lines stay whole.
+inline constexpr int paper_columns = 85;
+inline constexpr int margin_columns = 2;
+inline constexpr int print_columns = paper_columns - 2 * margin_columns;
 inline constexpr int default_page_lines = 66;
 
 // A double-width character covers its own column (wide) and the next one (wide_tail).
@@ -27,13 +32,14 @@ using PrintRow = std::array<PrintCell, print_columns>;
 struct PrintedPage {
     int lines = default_page_lines;  // the page length in force when the page was started
     std::vector<PrintRow> rows;      // lines from the top; rows past the last printed one omitted
+    int wrapped_lines = 0;           // rows whose line ran on past the last column into the next
 };
 
 // Control bytes the printer acts on: CR, LF (which also returns the carriage, as on Epson
 // printers), FF, HT with the ESC D stops (every 8 columns until a stream sets its own), VT with
 // the ESC B stops, SO (double width to the end of the line, also ended by DC4), ESC C n (page
 // length n lines; ESC C NUL n: n inches). Other control bytes and unknown ESC commands print
-// nothing. A line that runs past column 80 goes on at the start of the next line. Every form
+// nothing. A line that runs past the last column goes on at the start of the next line. Every form
 // feed ends a page, a blank one included; what follows the last form feed is a page only when
 // something was printed on it.
 std::vector<PrintedPage> interpret_printer_stream(std::string_view bytes);

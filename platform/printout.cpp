@@ -12,11 +12,11 @@ namespace {
 
 // Lengths in PostScript points, 72 to the inch.
 constexpr double points_per_inch = 72;
-constexpr double paper_width = 8.5 * points_per_inch;
 constexpr double column_width = points_per_inch / 10;
+constexpr double paper_width = paper_columns * points_per_inch / 10;
 constexpr double line_height = points_per_inch / 6;
-constexpr double left_margin = 2 * column_width;  // a whole number of columns, as on the printer
-constexpr double baseline = 9.5;                  // below the top of a line
+constexpr double left_margin = margin_columns * column_width;
+constexpr double baseline = 9.5;  // below the top of a line
 constexpr double glyph_height = 11;
 constexpr double png_dots_per_inch = 120;
 constexpr const char* font_family = "DejaVu Sans Mono";

@@ -1,7 +1,7 @@
 #pragma once
-// Printed pages drawn as paper: letter width, the 80 columns after a margin of two, each page as
-// tall as its page length (66 lines make 11 inches), in DejaVu Sans Mono at 10 characters per inch
-// and 6 lines per inch. The text stays text, so a PDF can be searched and copied from.
+// Printed pages drawn as paper: letter width, the columns of a line between its margins, each
+// page as tall as its page length (66 lines make 11 inches), in DejaVu Sans Mono at 10 characters
+// per inch and 6 lines per inch. The text stays text, so a PDF can be searched and copied from.
 #include <string>
 #include <vector>
 

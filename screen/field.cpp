@@ -15,6 +15,9 @@ FieldBinding text(char* buffer, std::size_t capacity) {
 FieldBinding text(std::string& value) {
     return {FieldKind::text, &value};
 }
+FieldBinding date(std::string& value) {
+    return {FieldKind::date, &value};
+}
 FieldBinding letter(char& value) {
     return {FieldKind::letter, &value};
 }
@@ -44,6 +47,7 @@ bool target_matches(const FieldBinding& binding) {
         case FieldKind::label:
             return true;
         case FieldKind::text:
+        case FieldKind::date:
             if (auto* value = std::get_if<std::string*>(&target)) return *value != nullptr;
             return std::holds_alternative<TextBuffer>(target);
         case FieldKind::letter:
@@ -63,6 +67,7 @@ bool binding_fits(const FieldBinding& binding, int positions) {
         case FieldKind::label:
             return true;
         case FieldKind::text:
+        case FieldKind::date:
             if (auto* buffer = std::get_if<TextBuffer>(&binding.target))
                 return buffer->capacity >= static_cast<std::size_t>(positions) + 1;
             return true;
@@ -101,6 +106,8 @@ std::unique_ptr<Field> make_field(FieldDefinition definition) {
     switch (definition.binding.kind) {
         case FieldKind::text:
             return std::make_unique<TextField>(std::move(definition));
+        case FieldKind::date:
+            return std::make_unique<DateField>(std::move(definition));
         case FieldKind::letter:
             return std::make_unique<LetterField>(std::move(definition));
         case FieldKind::whole:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace varn {
 
-enum class FieldKind { text, letter, whole, money, grouped_money, decimal, label };
+enum class FieldKind { text, date, letter, whole, money, grouped_money, decimal, label };
 
 // A character array with room for its terminating NUL.
 struct TextBuffer {
@@ -36,6 +37,7 @@ FieldBinding text(char (&buffer)[N]) {
     return text(buffer, N);
 }
 FieldBinding text(std::string& value);  // as long as its data positions at most
+FieldBinding date(std::string& value);  // a text field that takes only dates (text_fields.h)
 FieldBinding letter(char& value);
 FieldBinding whole(std::int32_t& value);
 FieldBinding money(std::int32_t& cents);
@@ -93,8 +95,9 @@ class Field {
 
     virtual void enter(TextScreen& screen) { (void)screen; }
     virtual void handle_key(int key, TextScreen& screen) { (void)key, (void)screen; }
-    // The exit check: false keeps the cursor in the field.
+    // The exit check: false keeps the cursor in the field, and the prompt line says why.
     virtual bool accept() { return true; }
+    virtual std::string_view refusal() const { return {}; }
     virtual void leave(TextScreen& screen) { (void)screen; }
 
   protected:

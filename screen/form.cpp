@@ -4,12 +4,6 @@
 
 namespace varn {
 
-namespace {
-
-constexpr std::string_view out_of_range = "Number out of range";
-
-}  // namespace
-
 Form::Form(TextScreen& screen, WindowAttributes attributes)
     : screen_(screen), window_(screen, attributes) {}
 
@@ -49,16 +43,21 @@ void Form::add_field(FieldDefinition definition) {
 }
 
 int Form::execute(const Placement& placement) {
+    show(placement);
+    int result = run();
+    close();
+    return result;
+}
+
+void Form::show(const Placement& placement) {
     window_.set_frame(placement.frame);
+    window_.set_prompt_row(placement.prompt_row);
     window_.place(placement.row, placement.column);
     if (placement.height > 0 || placement.width > 0)
         window_.set_size(placement.height > 0 ? placement.height : rows_,
                          placement.width > 0 ? placement.width : columns_);
     window_.set_title(placement.title);
     show();
-    int result = run();
-    close();
-    return result;
 }
 
 void Form::show() {
@@ -133,8 +132,8 @@ int Form::run() {
 }
 
 std::optional<int> Form::handle_key(int key) {
-    if (refused_) {
-        refused_ = false;
+    if (telling_) {
+        telling_ = false;
         show_description();
     }
     switch (key) {
@@ -175,8 +174,7 @@ std::optional<int> Form::handle_key(int key) {
     return result;
 }
 
-// The exit check of the current field. A refused value beeps and shows the message until the
-// next key, which is then handled as usual.
+// The exit check of the current field. A refused value beeps and the field says why.
 bool Form::check_current() {
     Field& f = field(current_);
     if (f.accept()) {
@@ -185,9 +183,13 @@ bool Form::check_current() {
         return true;
     }
     screen_.beep();
-    window_.set_prompt(out_of_range);
-    refused_ = true;
+    tell(f.refusal());
     return false;
+}
+
+void Form::tell(std::string_view text) {
+    window_.set_prompt(text);
+    telling_ = true;
 }
 
 void Form::end_with(int result) {

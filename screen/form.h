@@ -30,6 +30,7 @@ struct Placement {
     int height = 0;
     int width = 0;
     std::string_view title{};
+    int prompt_row = -1;  // see Window::set_prompt_row
 };
 
 class Form : public FormSink {
@@ -57,6 +58,7 @@ class Form : public FormSink {
     // The steps, for callers that run the form their own way.
     TextScreen& screen() { return screen_; }
     Window& window() { return window_; }
+    void show(const Placement& placement);  // frame, place, size, title, then show()
     void show();   // sizes the window to the extent unless sized, saves, paints
     int run();     // edits until Esc or Enter on the last field; writes back; the form result
     void close();  // restores the screen under the window
@@ -68,6 +70,8 @@ class Form : public FormSink {
     int current() const { return current_; }  // -1 before the editor starts
     // Makes field index current after the current field's exit check; false when refused.
     bool move_to(int index);
+    // Shows the text on the prompt line until the next key, which then acts as usual.
+    void tell(std::string_view text);
     int top() const { return top_; }  // first form row in view
     void write_back();
 
@@ -99,7 +103,7 @@ class Form : public FormSink {
     int columns_ = 0;
     int current_ = -1;
     int top_ = 0;
-    bool refused_ = false;  // the out-of-range message is up until the next key
+    bool telling_ = false;  // a message is up on the prompt line until the next key
     std::optional<int> result_;
 };
 

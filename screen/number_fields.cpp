@@ -128,16 +128,19 @@ void CalculatorField::enter(TextScreen& screen) {
     cursor_ = positions() - 1;
 }
 
+// The cursor stands on the last position, so Ctrl+K, which clears from the cursor to the end,
+// clears the whole number as Ctrl+U and the space bar do.
 void CalculatorField::handle_key(int key, TextScreen& screen) {
     (void)screen;
-    bool edits = is_digit(key) || key == key::backspace || key == key::space || key == '-';
+    const bool clears = key == key::space || key == key::ctrl_k || key == key::ctrl_u;
+    const bool edits = is_digit(key) || key == key::backspace || key == '-' || clears;
     if (!edits) return;
     if (text_.find(overflow_mark) != std::string::npos) start_editing();
     if (is_digit(key))
         type_digit(static_cast<char>(key));
     else if (key == key::backspace)
         backspace();
-    else if (key == key::space)
+    else if (clears)
         start_editing();
     else
         switch_sign();
@@ -219,7 +222,8 @@ bool CalculatorField::accept() {
 // Editing a value shown as marks starts from an empty field, as the calculator kinds start
 // from 0, so that no mark is ever read back as part of a number.
 void DecimalField::handle_key(int key, TextScreen& screen) {
-    bool edits = takes(key) || key == key::backspace || key == key::del;
+    bool edits = takes(key) || key == key::backspace || key == key::del || key == key::ctrl_k ||
+                 key == key::ctrl_u;
     if (edits && text_.find(overflow_mark) != std::string::npos) {
         text_.clear();
         cursor_ = 0;

@@ -26,6 +26,7 @@ class CalculatorField : public Field {
     void enter(TextScreen& screen) override;
     void handle_key(int key, TextScreen& screen) override;
     bool accept() override;
+    std::string_view refusal() const override { return "Number out of range"; }
 
   protected:
     std::string load() const override;

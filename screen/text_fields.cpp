@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/dates.h"
+
 namespace varn {
 
 namespace {
@@ -51,6 +53,13 @@ void LineEditField::handle_key(int key, TextScreen& screen) {
         case key::del:
             if (cursor_ < length) text_.erase(cursor_, 1);
             break;
+        case key::ctrl_k:
+            if (cursor_ < length) text_.erase(cursor_);
+            break;
+        case key::ctrl_u:
+            text_.clear();
+            cursor_ = 0;
+            break;
         case key::insert:
             screen.toggle_insert();
             screen.set_cursor_shape(insert_shape(screen));
@@ -76,17 +85,6 @@ void LineEditField::type(char c, bool insert) {
     cursor_ = std::min(cursor_ + 1, n - 1);
 }
 
-void TextField::handle_key(int key, TextScreen& screen) {
-    if (key == key::ctrl_u) {
-        text_.clear();
-        cursor_ = 0;
-    } else if (key == key::ctrl_k) {
-        if (cursor_ < static_cast<int>(text_.size())) text_.erase(cursor_);
-    } else {
-        LineEditField::handle_key(key, screen);
-    }
-}
-
 std::string TextField::load() const {
     std::size_t n = static_cast<std::size_t>(positions());
     if (auto* buffer = std::get_if<TextBuffer>(&binding().target))
@@ -106,11 +104,20 @@ void TextField::store(const std::string& text) {
     }
 }
 
+bool DateField::accept() {
+    return text_.find_first_not_of(' ') == std::string::npos || text_ == load() ||
+           is_calendar_date(text_);
+}
+
+std::string_view DateField::refusal() const {
+    return "Not a date: type it as MM/DD/YY.";
+}
+
 void LetterField::handle_key(int key, TextScreen& screen) {
     (void)screen;
     if (key::is_printable(key))
         text_ = std::string(1, static_cast<char>(key));
-    else if (key == key::backspace || key == key::del)
+    else if (key == key::backspace || key == key::del || key == key::ctrl_k || key == key::ctrl_u)
         text_.assign(1, ' ');
 }
 

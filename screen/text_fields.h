@@ -4,8 +4,9 @@
 
 namespace varn {
 
-// Insert or overwrite typing, cursor keys, Backspace and Delete over the value text; the
-// cursor shape shows the Insert state while the field is current.
+// Insert or overwrite typing, cursor keys, Backspace, Delete, and the line editors' Ctrl+K
+// (clear to the end) and Ctrl+U (clear the whole value) over the value text; the cursor shape
+// shows the Insert state while the field is current.
 class LineEditField : public Field {
   public:
     using Field::Field;
@@ -21,15 +22,22 @@ class LineEditField : public Field {
     CursorShape found_shape_ = CursorShape::underline;
 };
 
-// Adds the line editors' Ctrl+K (clear to the end) and Ctrl+U (clear the whole value).
 class TextField : public LineEditField {
   public:
     using LineEditField::LineEditField;
-    void handle_key(int key, TextScreen& screen) override;
 
   protected:
     std::string load() const override;
     void store(const std::string& text) override;
+};
+
+// A text field of dates: it is left only with a day of the calendar as MM/DD/YY, with blanks,
+// or with the value it was given, so an odd date of an old file is shown and kept as it stands.
+class DateField : public TextField {
+  public:
+    using TextField::TextField;
+    bool accept() override;
+    std::string_view refusal() const override;
 };
 
 class LetterField : public Field {

@@ -204,7 +204,12 @@ void Window::place_cursor(int row, int column) {
 }
 
 void Window::set_prompt(std::string_view text) {
-    if (!has_prompt_line()) return;
+    if (!has_prompt_line()) {
+        if (prompt_row_ < 0 || prompt_row_ >= height_) return;
+        screen_.fill(top() + prompt_row_, left(), 1, width_, ' ', attributes_.window);
+        screen_.put_text(top() + prompt_row_, left(), text.substr(0, width_), attributes_.window);
+        return;
+    }
     int row = top() + height_ + 1;
     int column = frame_column() + 1;
     screen_.fill(row, column, 1, inner_width(), ' ', frame_attr_);

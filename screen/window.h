@@ -63,6 +63,9 @@ class Window {
     int frame_height() const { return height_ + top_margin() + bottom_margin(); }
     int frame_width() const { return width_ + left_margin() + right_margin(); }
     bool has_prompt_line() const { return frame_ == FrameStyle::form; }
+    // In a frame without a prompt line, a row of the field area that shows its texts; -1 for
+    // none.
+    void set_prompt_row(int row) { prompt_row_ = row; }
 
     // Saves what the window covers, draws the frame and clears the field area.
     void open();
@@ -101,6 +104,7 @@ class Window {
     int left_ = 0;
     int height_ = 1;
     int width_ = 1;
+    int prompt_row_ = -1;
     bool placed_ = false;
     bool sized_ = false;
     bool open_ = false;

@@ -476,5 +476,26 @@ TEST(PrintBills, AFaultAtAnyStepLeavesNoBillHalfPosted) {
     }
 }
 
+// A continuation page starts its count at 14 and breaks at 57: 43 entry lines, whichever
+// page it is. Page 1 holds the previous balance and 34 charges.
+TEST(PrintBills, AMiddlePageHolds43Lines) {
+    BillsTestApp t;
+    t.customers({customer("Long")});
+    t.write("000000.CUR", testing::charges(80));
+    t.run();
+    const std::string bytes = t.printed();
+    const std::size_t page2 = bytes.find("PAGE NO: 2");
+    const std::size_t page3 = bytes.find("PAGE NO: 3");
+    ASSERT_NE(page3, std::string::npos);
+    const std::string middle = bytes.substr(page2, page3 - page2);
+    int lines = 0;
+    for (std::size_t at = middle.find("Charge "); at != std::string::npos;
+         at = middle.find("Charge ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 43);
+    EXPECT_NE(middle.find("Charge 34\t"), std::string::npos);
+    EXPECT_NE(middle.find("Charge 76\t"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace varn

@@ -30,5 +30,18 @@ TEST(DateParts, FillsEveryTextFromTheClock) {
     }
 }
 
+TEST(CalendarDate, OnlyARealDayWrittenMonthDayYear) {
+    for (const char* date :
+         {"03/15/93", "01/01/00", "12/31/99", "02/29/96", "02/28/00", "04/30/93", "02/29/04"}) {
+        EXPECT_TRUE(is_calendar_date(date)) << date;
+    }
+    for (const char* date :
+         {"13/45/94", "00/10/93", "10/00/93", "04/31/93", "02/29/93", "02/30/96", "02/29/00",
+          "00/00/00", "abc", "020794", "02-07-94", "2/7/94", " 2/ 7/94", "03/15/9", "03/15/93 ",
+          "03/15/1993", "03/1a/93", "", "        "}) {
+        EXPECT_FALSE(is_calendar_date(date)) << date;
+    }
+}
+
 }  // namespace
 }  // namespace varn

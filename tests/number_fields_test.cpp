@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "testing/field_fixture.h"
@@ -123,6 +124,40 @@ INSTANTIATE_TEST_SUITE_P(
                       WideCase{"NegativeGroupedMoney", bind::grouped_money, "@f[@[9,#]]",
                                -9999999}));
 
+// The cursor of a calculator field stands at its end: Ctrl+K and Ctrl+U both clear the number,
+// and the digits typed next are the whole new value.
+TEST_F(NumberFieldTest, CtrlKAndCtrlUClearACalculatorField) {
+    const struct {
+        const char* what;
+        FieldBinding (*binding)(std::int32_t&);
+        const char* form_string;
+        std::int32_t value;
+        const char* cleared;
+    } kinds[] = {
+        {"whole", bind::whole, "@f[#####]", 4321, "    0"},
+        {"money", bind::money, "@f[@[8,#]]", -12345, "    0.00"},
+        {"grouped money", bind::grouped_money, "@f[@[9,#]]", 123456, "     0.00"},
+        {"shown as marks", bind::grouped_money, "@f[@[9,#]]", 10000000, "     0.00"},
+    };
+    for (const auto& kind : kinds) {
+        for (const int clearing : {key::ctrl_k, key::ctrl_u}) {
+            SCOPED_TRACE(std::string(kind.what) +
+                         (clearing == key::ctrl_k ? " Ctrl+K" : " Ctrl+U"));
+            std::int32_t value = kind.value;
+            Form number(screen);
+            number.add(kind.form_string, {kind.binding(value)});
+            number.show();
+            ASSERT_TRUE(number.move_to(0));
+            number.handle_key(clearing);
+            EXPECT_EQ(number.field(0).shown(), kind.cleared);
+            number.handle_key('7');
+            EXPECT_EQ(number.handle_key(key::esc), 0);
+            number.write_back();
+            EXPECT_EQ(value, 7);
+        }
+    }
+}
+
 TEST_F(NumberFieldTest, EditingAValueWiderThanTheFieldStartsFromZero) {
     std::int32_t number = 12345678;
     open("@f[#####]", {bind::whole(number)});
@@ -216,6 +251,32 @@ TEST_F(NumberFieldTest, DecimalTakesDigitsMinusAndPointOnly) {
     form.handle_key(key::esc);
     form.write_back();
     EXPECT_FLOAT_EQ(rate, 0.07f);
+}
+
+// A new rate typed after Ctrl+U, or after Ctrl+K on its first position, is the rate, with no
+// digits of the old one left after it; Ctrl+K further on keeps what is before the cursor.
+TEST_F(NumberFieldTest, DecimalCtrlKAndCtrlUClearAsInAText) {
+    const struct {
+        std::vector<int> keys;
+        float stored;
+    } cases[] = {
+        {{key::ctrl_u, '.', '0', '7'}, 0.07f},
+        {{key::ctrl_k, '.', '0', '7'}, 0.07f},
+        {{key::right, key::right, key::right, key::ctrl_k, '7'}, 0.07f},
+        {{key::end, key::ctrl_u, '.', '0', '5'}, 0.05f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        float rate = 0.0637f;
+        Form decimal(screen);
+        decimal.add("@f[######]", {bind::decimal(rate)});
+        decimal.show();
+        ASSERT_TRUE(decimal.move_to(0));
+        for (const int k : c.keys) decimal.handle_key(k);
+        decimal.handle_key(key::esc);
+        decimal.write_back();
+        EXPECT_FLOAT_EQ(rate, c.stored);
+    }
 }
 
 TEST_F(NumberFieldTest, DecimalTextThatIsNoNumberLeavesTheVariable) {

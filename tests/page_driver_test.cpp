@@ -18,6 +18,19 @@ TEST(PageDriver, PrintsAsPrintfWouldWithTextsOfAnyLength) {
     EXPECT_EQ(format_text("%s", ""), "");
 }
 
+// A line of exactly the buffer's size is the one that cannot be formatted in it with its NUL.
+TEST(PageDriver, TextsAroundTheBufferSizeComeOutWhole) {
+    for (const std::size_t length : {255u, 256u, 257u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length - 2, 'x');
+        CapturePrinter printer;
+        PageDriver pages(printer, {});
+        pages.print("%s\r\n", text.c_str());
+        EXPECT_EQ(printer.all_bytes(), text + "\r\n");
+        EXPECT_EQ(format_text("%s\r\n", text.c_str()), text + "\r\n");
+    }
+}
+
 TEST(PageDriver, BreaksWhenTheCountReachesTheLimit) {
     CapturePrinter printer;
     PageDriver pages(printer, {.limit = 5, .line_count = 3});

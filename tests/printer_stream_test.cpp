@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,12 +53,12 @@ TEST(PrinterStream, PlacesTextAsThePrinterWould) {
         {"a carriage return keeps double width", "\016ab\rX", {"X b"}},
         {"NUL and other control bytes print nothing", "a\0\001\007\177b"s, {"ab"}},
         {"code page 437 bytes print", "\311\315\273", {"\311\315\273"}},
-        {"the 81st column goes on the next line",
-         std::string(80, '-') + "81",
-         {std::string(80, '-'), "81"}},
+        {"the 82nd column goes on the next line",
+         std::string(81, '-') + "82",
+         {std::string(81, '-'), "82"}},
         {"a double-width character that does not fit goes on the next line",
-         std::string(79, '-') + "\016W",
-         {std::string(79, '-'), "W"}},
+         std::string(80, '-') + "\016W",
+         {std::string(80, '-'), "W"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,12 +141,31 @@ TEST(PrinterStream, MalformedStreamsPrintWhatTheyCan) {
     // As on the printer, a stop not beyond the one before ends the list: here after 20.
     EXPECT_EQ(pictures("\033D\024\012\036\000a\tb\tc"s),
               (std::vector<std::vector<std::string>>{{"a" + std::string(19, ' ') + "bc"}}));
-    // 10,000 columns on one line wrap onto 125 lines, over two pages.
-    const auto long_line = interpret_printer_stream(std::string(10000, 'x') + "\r\n");
+    // 10,125 columns on one line wrap onto 125 lines of 81, over two pages.
+    const auto long_line = interpret_printer_stream(std::string(10125, 'x') + "\r\n");
     ASSERT_EQ(long_line.size(), 2u);
     EXPECT_EQ(long_line[0].rows.size(), 66u);
     EXPECT_EQ(long_line[1].rows.size(), 59u);
     EXPECT_EQ(long_line[1].rows[58].back().byte, 'x');
+    EXPECT_EQ(long_line[0].wrapped_lines, 66);
+    EXPECT_EQ(long_line[1].wrapped_lines, 58);
+}
+
+// The bills and reports end some lines in column 81 ("CUSTOMER NUMBER:" and "INVOICE:" at the
+// last tab stop, a balance followed by " CR"): on the paper each line is whole.
+TEST(PrinterStream, NoLineOfAGoldenPrintoutWraps) {
+    std::size_t printouts = 0;
+    for (const auto& file : std::filesystem::directory_iterator(VARN_TEST_DATA "/printouts")) {
+        if (file.path().extension() != ".txt") continue;
+        const std::string name = file.path().stem().string();
+        ++printouts;
+        int wrapped = 0;
+        for (const PrintedPage& page :
+             interpret_printer_stream(testing::GoldenPrintout(name).printout()))
+            wrapped += page.wrapped_lines;
+        EXPECT_EQ(wrapped, 0) << name;
+    }
+    EXPECT_GT(printouts, 0u);
 }
 
 TEST(PrinterStream, BinaryNoiseStaysOnThePage) {

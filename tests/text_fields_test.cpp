@@ -67,14 +67,10 @@ TEST_F(TextFieldTest, CursorKeysBackspaceAndDelete) {
     EXPECT_EQ(text, "abcdefgh");
 }
 
-// Ctrl+K clears from the cursor to the end, Ctrl+U the whole value; number fields keep their
-// own keys and are left as they were.
-TEST_F(TextFieldTest, CtrlKAndCtrlUClearTextButNotNumbers) {
+// Ctrl+K clears from the cursor to the end, Ctrl+U the whole value.
+TEST_F(TextFieldTest, CtrlKAndCtrlUClearText) {
     char name[41] = "Brackenfold Pool Services, Inc.";
-    std::int32_t cents = 12345;
-    float rate = 1.5F;
-    open("@f[@[40,#]]@f[@[8,#]]@f[######]",
-         {bind::text(name), bind::money(cents), bind::decimal(rate)});
+    open("@f[@[40,#]]", {bind::text(name)});
     type("Ash");
     press({key::ctrl_k});
     EXPECT_EQ(form.field(0).value_text(), "Ash");
@@ -88,16 +84,8 @@ TEST_F(TextFieldTest, CtrlKAndCtrlUClearTextButNotNumbers) {
     press({key::home, key::ctrl_k});
     EXPECT_EQ(form.field(0).value_text(), "");
     type("Ash Pools");
-    for (const int field : {1, 2}) {
-        press({key::down});
-        const std::string shown = form.field(field).shown();
-        press({key::ctrl_k, key::ctrl_u});
-        EXPECT_EQ(form.field(field).shown(), shown) << field;
-    }
     end_with_esc();
     EXPECT_STREQ(name, "Ash Pools");
-    EXPECT_EQ(cents, 12345);
-    EXPECT_FLOAT_EQ(rate, 1.5F);
 }
 
 // Whatever holds the value: a text the field cannot show whole is not cut by the form, and
@@ -149,15 +137,57 @@ TEST_F(TextFieldTest, LetterKeepsItsCaseAndIsTakenWhenLeft) {
     EXPECT_EQ(quit, '\0');  // an empty value leaves the variable as it was
 }
 
-TEST_F(TextFieldTest, LetterBackspaceAndDeleteLeaveABlank) {
-    char answer = 'Y';
-    open("@f[#]", {bind::letter(answer)});
-    press({key::backspace});
-    EXPECT_EQ(form.field(0).value_text(), " ");
-    type("q");
-    press({key::del});
-    end_with_esc();
-    EXPECT_EQ(answer, ' ');
+TEST_F(TextFieldTest, LetterBackspaceDeleteCtrlKAndCtrlULeaveABlank) {
+    for (const int clearing : {key::backspace, key::del, key::ctrl_k, key::ctrl_u}) {
+        SCOPED_TRACE(clearing);
+        char answer = 'Y';
+        Form letter(screen);
+        letter.add("@f[#]", {bind::letter(answer)});
+        letter.show();
+        ASSERT_TRUE(letter.move_to(0));
+        letter.handle_key(clearing);
+        EXPECT_EQ(letter.field(0).value_text(), " ");
+        letter.handle_key(key::esc);
+        letter.write_back();
+        EXPECT_EQ(answer, ' ');
+    }
+}
+
+// A date field is left with a day of the calendar, with blanks, or with its value untouched; any
+// other text beeps, says why, and keeps the cursor in the field.
+TEST_F(TextFieldTest, DateFieldTakesOnlyDates) {
+    const struct {
+        const char* stored;
+        const char* typed;  // over the stored value, after Ctrl+U
+        bool accepted;
+    } cases[] = {
+        {"        ", "03/15/93", true},  {"        ", "", true},
+        {"        ", "   ", true},       {"13/45/94", nullptr, true},
+        {"        ", "abc", false},      {"        ", "020794", false},
+        {"03/15/93", "13/45/94", false}, {"        ", "02/29/93", false},
+        {"        ", "02/29/96", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + (c.typed ? c.typed : "untouched"));
+        std::string date = c.stored;
+        std::string after;
+        Form form_of_date(screen);
+        form_of_date.add("@f[@[8,#]]@f[#]", {bind::date(date), bind::text(after)});
+        form_of_date.window().set_frame(FrameStyle::form);
+        form_of_date.window().set_size(1, 40);
+        form_of_date.show();
+        ASSERT_TRUE(form_of_date.move_to(0));
+        if (c.typed != nullptr) {
+            form_of_date.handle_key(key::ctrl_u);
+            for (const char ch : std::string(c.typed)) form_of_date.handle_key(ch);
+        }
+        const int beeps = screen.beep_count();
+        form_of_date.handle_key(key::enter);
+        EXPECT_EQ(form_of_date.current(), c.accepted ? 1 : 0);
+        EXPECT_EQ(screen.beep_count(), beeps + (c.accepted ? 0 : 1));
+        EXPECT_EQ(prompt_line().starts_with("Not a date: type it as MM/DD/YY."), !c.accepted);
+        form_of_date.close();
+    }
 }
 
 TEST_F(TextFieldTest, WrongVariablesAreReportedWhenTheFormIsBuilt) {

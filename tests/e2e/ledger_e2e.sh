@@ -1,7 +1,7 @@
 # The accounts menu for real at 80 x 25: a charge and a payment posted for a customer in the
 # current month, its opening balance taken from this year's history, the current account
-# file read back byte by byte and shown again with its tax line; then a prior year's history
-# viewed, and left unchanged.
+# file read back byte by byte and shown again with its tax line, a charge kept until it has a
+# date; then a prior year's history viewed, and left unchanged.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -60,6 +60,21 @@ shows "03/10/93 Payment  *0.00 N     25.00     42.40" "the payment"
 send Escape
 wait_for "ENTER ONE OF THE FOLLOWING"
 same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" "000000.CUR after a visit without changes"
+
+# A date that is no date is refused where it is typed; a charge on a line without a date keeps
+# the page, told, until the date is typed, and then it is saved.
+send Escape
+wait_for "CUSTOMER NUMBER:     0"
+for _ in $(seq 18); do send Down; done
+send "abc" Enter
+wait_for "Not a date: type it as MM/DD/YY."
+send C-u Enter Enter 7 0 0 Escape
+wait_for "A line with an amount or a description needs a date as MM/DD/YY."
+shows "^.│ *7.00 N      0.00      0.00│" "the charge without a date"
+send "03/20/93" Escape
+wait_for "ENTER ONE OF THE FOLLOWING"
+entry 03/20/93 "$(typed "")" 700 0 4940 N >>"$EXPECTED/000000.CUR"
+same_bytes "$DATA/000000.CUR" "$EXPECTED/000000.CUR" "000000.CUR with the charge dated"
 send Down Down y Escape
 wait_for "ACCOUNTS MENU"
 
