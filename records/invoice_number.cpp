@@ -68,8 +68,10 @@ std::int32_t following_invoice_number(std::int32_t last) {
 InvoiceNumber next_invoice_number(FileServices& files, const std::string& file_name) {
     std::unique_ptr<File> file = files.open(file_name, OpenMode::read_write);
     InvoiceNumber next;
+    bool made = false;
     if (file == nullptr) {
         if (files.status() == FileStatus::not_found) file = files.open(file_name, OpenMode::create);
+        made = true;
     } else {
         InvoiceNumberImage image{};
         // A file that cannot be read says nothing of the last number: it is left as it is.
@@ -81,6 +83,8 @@ InvoiceNumber next_invoice_number(FileServices& files, const std::string& file_n
     }
     bool kept = file != nullptr && write_record(*file, next.number);
     if (file != nullptr && file->close() != 0) kept = false;
+    // A file made here lasts only once its folder holds its name on the disk.
+    if (kept && made) kept = files.sync_directory(file_name) == 0;
     if (!kept) next.status = InvoiceNumberStatus::not_kept;
     return next;
 }

@@ -147,8 +147,11 @@ LedgerStatus append_entry_images(FileServices& files, const std::string& file_na
     bool written = size >= 0 && (whole == size || file->truncate(whole) == 0);
     written = written && (images.empty() || file->write(images.data(), images.size()) ==
                                                 static_cast<long>(images.size()));
-    // Once flushed the entries are on the disk, whatever the close says.
-    written = written && (flush == AppendFlush::later || file->flush() == 0);
+    // Once flushed the entries are on the disk, whatever the close says; the first entries of a
+    // file also need its name on the disk.
+    written =
+        written && (flush == AppendFlush::later ||
+                    (file->flush() == 0 && (size > 0 || files.sync_directory(file_name) == 0)));
     if (!written && size >= 0) file->truncate(whole);
     const bool closed = file->close() == 0;
     return written && (closed || flush == AppendFlush::now) ? LedgerStatus::ok

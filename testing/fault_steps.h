@@ -19,6 +19,10 @@ inline std::string fault_name(Fault fault) {
             return "short write";
         case Fault::stop:
             return "stop";
+        case Fault::power_cut:
+            return "power cut";
+        case Fault::torn_power_cut:
+            return "torn power cut";
     }
     return "fault " + std::to_string(static_cast<int>(fault));
 }

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "platform/dos_names.h"
+#include "testing/power_cut.h"
+
 namespace varn {
 
 struct FaultyFileServices::Schedule {
@@ -10,6 +13,8 @@ struct FaultyFileServices::Schedule {
     Fault fault = Fault::io_error;
     bool fired = false;
     bool stopped = false;
+    std::unique_ptr<PowerCutModel> power;  // while a power cut is to come
+    std::function<void()> power_cut_hook;
 
     // Counts one operation; the fault it must suffer, if any.
     std::optional<Fault> next() {
@@ -17,7 +22,12 @@ struct FaultyFileServices::Schedule {
         if (stopped) return Fault::stop;
         if (count != fail_at) return std::nullopt;
         fired = true;
-        stopped = fault == Fault::stop;
+        stopped = fault == Fault::stop || power != nullptr;
+        if (power != nullptr) {
+            if (power_cut_hook) power_cut_hook();
+            power->cut(fault == Fault::torn_power_cut);
+            power.reset();
+        }
         return fault;
     }
 };
@@ -32,6 +42,8 @@ FileStatus status_of(Fault fault, bool writing) {
             return writing ? FileStatus::short_write : FileStatus::io_error;
         case Fault::io_error:
         case Fault::stop:
+        case Fault::power_cut:
+        case Fault::torn_power_cut:
             return FileStatus::io_error;
     }
     return FileStatus::io_error;
@@ -39,8 +51,12 @@ FileStatus status_of(Fault fault, bool writing) {
 
 class FaultyFile : public File {
   public:
-    FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultyFileServices::Schedule> schedule)
-        : inner_(std::move(inner)), schedule_(std::move(schedule)) {}
+    FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultyFileServices::Schedule> schedule,
+               std::string host_path)
+        : inner_(std::move(inner)),
+          schedule_(std::move(schedule)),
+          host_path_(std::move(host_path)),
+          inode_(PowerCutModel::inode_of(host_path_)) {}
 
     long read(void* buffer, std::size_t count) override {
         if (faulted()) return -1;
@@ -73,7 +89,9 @@ class FaultyFile : public File {
 
     int flush() override {
         if (faulted()) return -1;
-        return static_cast<int>(passed(inner_->flush()));
+        const int result = static_cast<int>(passed(inner_->flush()));
+        if (result == 0 && schedule_->power) schedule_->power->flushed(inode_, host_path_);
+        return result;
     }
 
     int close() override {
@@ -105,6 +123,8 @@ class FaultyFile : public File {
 
     std::unique_ptr<File> inner_;
     std::shared_ptr<FaultyFileServices::Schedule> schedule_;
+    std::string host_path_;
+    ino_t inode_ = 0;
     FileStatus status_ = FileStatus::ok;
 };
 
@@ -117,6 +137,13 @@ void FaultyFileServices::fail_at(long operation, Fault fault) {
     schedule_->fail_at = operation;
     schedule_->fault = fault;
     schedule_->fired = false;
+    const bool power_cut = fault == Fault::power_cut || fault == Fault::torn_power_cut;
+    schedule_->power =
+        power_cut ? std::make_unique<PowerCutModel>(inner_.names().start_folder()) : nullptr;
+}
+
+void FaultyFileServices::on_power_cut(std::function<void()> hook) {
+    schedule_->power_cut_hook = std::move(hook);
 }
 
 long FaultyFileServices::operations() const {
@@ -141,7 +168,8 @@ std::unique_ptr<File> FaultyFileServices::open(const std::string& dos_name, Open
     if (faulted()) return nullptr;
     std::unique_ptr<File> file = passed(inner_.open(dos_name, mode));
     if (!file) return nullptr;
-    return std::make_unique<FaultyFile>(std::move(file), schedule_);
+    return std::make_unique<FaultyFile>(std::move(file), schedule_,
+                                        inner_.names().host_path(dos_name));
 }
 
 int FaultyFileServices::rename(const std::string& from, const std::string& to) {
@@ -171,12 +199,18 @@ std::vector<DirectoryEntry> FaultyFileServices::list(const std::string& dos_patt
 
 int FaultyFileServices::sync_directory(const std::string& dos_name) {
     if (faulted()) return -1;
-    return passed(inner_.sync_directory(dos_name));
+    const int result = passed(inner_.sync_directory(dos_name));
+    if (result == 0 && schedule_->power) {
+        schedule_->power->folder_flushed(inner_.names().host_path(dos_name));
+    }
+    return result;
 }
 
 int FaultyFileServices::sync_disk(const std::string& dos_name) {
     if (faulted()) return -1;
-    return passed(inner_.sync_disk(dos_name));
+    const int result = passed(inner_.sync_disk(dos_name));
+    if (result == 0 && schedule_->power) schedule_->power->disk_flushed();
+    return result;
 }
 
 }  // namespace varn

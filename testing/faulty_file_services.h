@@ -2,7 +2,9 @@
 // File services that fail on purpose, for tests: every operation (open, read, write, seek,
 // size, truncate, flush, close, rename, remove, make_directory, list, exists, both syncs) is
 // counted from 1, and the chosen one can fail, so a test can show that a fault at any step loses
-// nothing.
+// nothing. A power cut also puts the start folder's tree back to what its flushes made lasting,
+// at the moment it strikes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +15,12 @@
 namespace varn {
 
 enum class Fault {
-    no_space,     // the operation fails as on a full disk
-    io_error,     // the operation fails as on a broken device
-    short_write,  // a write writes half its bytes and fails; any other operation fails
-    stop,         // the program stops here: this and every later operation fail untouched
+    no_space,        // the operation fails as on a full disk
+    io_error,        // the operation fails as on a broken device
+    short_write,     // a write writes half its bytes and fails; any other operation fails
+    stop,            // the program stops here: this and every later operation fail untouched
+    power_cut,       // as stop, and what was not yet flushed is undone on the disk (power_cut.h)
+    torn_power_cut,  // as power_cut, but the unflushed writes of a file survive in part
 };
 
 class FaultyFileServices : public FileServices {
@@ -24,8 +28,12 @@ class FaultyFileServices : public FileServices {
     // inner does the real work; it must outlive this object and the files it opens.
     explicit FaultyFileServices(FileServices& inner);
 
-    // Fails the operation numbered operation (from 1) with fault; 0 fails none.
+    // Fails the operation numbered operation (from 1) with fault; 0 fails none. For a power
+    // cut, what is under the start folder now counts as flushed.
     void fail_at(long operation, Fault fault);
+    // Called when a power cut strikes, before anything else happens: what the program had done
+    // by then (the bills it had printed) is what a test holds the disk to.
+    void on_power_cut(std::function<void()> hook);
     long operations() const;  // operations counted so far
     bool fired() const;       // the operation chosen by the last fail_at has failed
     bool stopped() const;

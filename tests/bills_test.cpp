@@ -476,6 +476,81 @@ TEST(PrintBills, AFaultAtAnyStepLeavesNoBillHalfPosted) {
     }
 }
 
+// The bills printed before a power cut, as (customer, invoice) pairs from the printer's bytes.
+std::vector<std::pair<int, long>> printed_bills(const std::string& bytes) {
+    std::vector<std::pair<int, long>> bills;
+    const std::string customer_mark = "CUSTOMER NUMBER:";
+    const std::string invoice_mark = "INVOICE:";
+    for (std::size_t at = bytes.find(customer_mark); at != std::string::npos;
+         at = bytes.find(customer_mark, at + 1)) {
+        const std::size_t invoice = bytes.find(invoice_mark, at);
+        bills.emplace_back(std::stoi(bytes.substr(at + customer_mark.size(), 5)),
+                           std::stol(bytes.substr(invoice + invoice_mark.size(), 7)));
+    }
+    return bills;
+}
+
+long stored_invoice_number(const BillsTestApp& t) {
+    const std::string bytes = read_host_file(t.host("INVOCNUM.DAT"));
+    return bytes.empty() ? 0 : std::stol(bytes.substr(0, 11));
+}
+
+int monthly_charges(const BillsTestApp& t, int customer) {
+    const std::string leaf = current_account_file_name("", customer);
+    if (!std::filesystem::exists(t.host(leaf))) return 0;
+    int monthly = 0;
+    for (const AccountEntry& e : t.read(leaf)) monthly += e.description.starts_with("Monthly");
+    return monthly;
+}
+
+// A power cut at any step of the bills run: every bill that reached the printer has its charge
+// on the disk and the invoice number kept, and the next run finishes the month, posting each
+// charge once and never taking a number again.
+TEST(PrintBills, APowerCutAtAnyStepLosesNoChargeOfAPrintedBill) {
+    struct Fixture : BillsTestApp {
+        Fixture() {
+            customers({customer("A"), customer("B"), customer("C"), customer("D", "N")});
+            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+            write("93000003.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+            for (int i = 0; i < 40; ++i) keys.press(key::esc);
+            files.on_power_cut([this] { printed_at_cut = printer.all_bytes().size(); });
+        }
+        std::size_t printed_at_cut = std::string::npos;
+    };
+    for (const Fault fault : {Fault::power_cut, Fault::torn_power_cut}) {
+        const long steps = testing::for_each_fault_step<Fixture>(
+            fault,
+            [](Fixture& f) {
+                f.keys.press_while_busy('x');
+                print_bills(f.app);
+            },
+            [](Fixture& f) {
+                const std::string bytes = f.printed().substr(0, f.printed_at_cut);
+                const auto bills = printed_bills(bytes);
+                long last_invoice = 0;
+                for (const auto& [customer, invoice] : bills) {
+                    if (customer < 3) {
+                        EXPECT_EQ(monthly_charges(f, customer), 1) << customer;
+                    }
+                    last_invoice = std::max(last_invoice, invoice);
+                }
+                EXPECT_GE(stored_invoice_number(f), last_invoice);
+
+                // Started again: the month is finished, nothing twice.
+                BillsTestApp again;
+                std::filesystem::copy(f.data_folder(), again.data_folder(),
+                                      std::filesystem::copy_options::overwrite_existing |
+                                          std::filesystem::copy_options::recursive);
+                again.run();
+                for (int customer = 0; customer < 3; ++customer)
+                    EXPECT_EQ(monthly_charges(again, customer), 1) << customer;
+                for (const auto& [customer, invoice] : printed_bills(again.printed()))
+                    EXPECT_GT(invoice, last_invoice) << customer;
+            });
+        EXPECT_GT(steps, 20);
+    }
+}
+
 // A continuation page starts its count at 14 and breaks at 57: 43 entry lines, whichever
 // page it is. Page 1 holds the previous balance and 34 charges.
 TEST(PrintBills, AMiddlePageHolds43Lines) {

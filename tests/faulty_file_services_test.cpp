@@ -128,5 +128,74 @@ TEST_F(FaultyFileServicesTest, AStoppedProgramTouchesNothingMore) {
     EXPECT_FALSE(std::filesystem::exists(folder / "G"));
 }
 
+// A power cut keeps what the flushes made lasting, and nothing more: the bytes of a file as last
+// flushed, the names of a folder as when the folder was last flushed.
+TEST_F(FaultyFileServicesTest, APowerCutUndoesWhatWasNotFlushed) {
+    write_host_file(folder / "G", "old");
+    std::filesystem::create_directory(folder / "D");
+    faulty.fail_at(1000, Fault::power_cut);
+
+    // F: written, flushed, written again: the first write lasts.
+    auto f = faulty.open("F", OpenMode::append);
+    ASSERT_EQ(f->write("AB", 2), 2);
+    ASSERT_EQ(f->flush(), 0);
+    ASSERT_EQ(f->write("CD", 2), 2);
+    // N: made and flushed, but its folder never: gone. M: made in D, D flushed: there, empty.
+    auto n = faulty.open("N", OpenMode::create);
+    ASSERT_EQ(n->write("new", 3), 3);
+    ASSERT_EQ(n->flush(), 0);
+    auto m = faulty.open("D\\M", OpenMode::create);
+    ASSERT_EQ(m->write("unflushed", 9), 9);
+    ASSERT_EQ(faulty.sync_directory("D\\M"), 0);
+    // G renamed to H, the folder not flushed: G is back. A file removed comes back too.
+    ASSERT_EQ(faulty.rename("G", "H"), 0);
+    write_host_file(folder / "D/R", "kept");  // there before: the fixture's own
+    bool hooked = false;
+    faulty.on_power_cut([&] { hooked = std::filesystem::exists(folder / "H"); });
+
+    while (!faulty.fired()) faulty.exists("F");
+    EXPECT_TRUE(hooked);  // the hook sees the tree as the program left it
+    EXPECT_TRUE(faulty.stopped());
+    EXPECT_EQ(read_host_file(folder / "F"), "0123456789AB");
+    EXPECT_FALSE(std::filesystem::exists(folder / "N"));
+    EXPECT_EQ(read_host_file(folder / "D/M"), "");
+    EXPECT_EQ(read_host_file(folder / "G"), "old");
+    EXPECT_FALSE(std::filesystem::exists(folder / "H"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "D/R"));  // made after the model's start
+    EXPECT_EQ(f->write("EF", 2), -1);                       // nothing more reaches the disk
+}
+
+// A file replaced safely is its old or its new whole form after a cut at any step.
+TEST_F(FaultyFileServicesTest, ASafeReplacementIsOldOrNewAfterAPowerCutAtAnyStep) {
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        TempFolder root;
+        DosNames drives{root.path(), {{'C', root.path()}}};
+        const std::unique_ptr<FileServices> real = make_host_file_services(drives);
+        FaultyFileServices cut{*real};
+        write_host_file(root / "F", "old content");
+        cut.fail_at(step, Fault::power_cut);
+        const int result = replace_file(cut, "F", std::string(3000, 'n'));
+        const std::string after = read_host_file(root / "F");
+        EXPECT_TRUE(after == "old content" || after == std::string(3000, 'n')) << after.size();
+        if (result == 0) {
+            EXPECT_EQ(after, std::string(3000, 'n'));
+        }
+        if (!cut.fired()) break;
+    }
+}
+
+// The torn form keeps the flushed bytes and a prefix, in whole sectors, of those written since.
+TEST_F(FaultyFileServicesTest, ATornPowerCutKeepsAPrefixOfTheUnflushedWrites) {
+    faulty.fail_at(1000, Fault::torn_power_cut);
+    auto f = faulty.open("F", OpenMode::append);
+    ASSERT_EQ(f->write(std::string(2048, 'w').data(), 2048), 2048);
+    while (!faulty.fired()) faulty.exists("F");
+    const std::string after = read_host_file(folder / "F");
+    EXPECT_EQ(after.substr(0, 10), "0123456789");
+    EXPECT_EQ(after.size(), 1024u);  // two of the four sectors it changed
+    EXPECT_EQ(after.substr(10), std::string(1014, 'w'));
+}
+
 }  // namespace
 }  // namespace varn
