@@ -357,7 +357,9 @@ void MonthEndClose::finish(Customer& customer, bool synced, CloseSummary& summar
         summary.damaged.push_back(customer.number);
         return;
     }
-    if (customer.appended && !synced) customer.failed = true;
+    // Without the batch on the disk nothing of it may be taken as closed: every current account
+    // file of the batch stays, and December's carried balances are written again next time.
+    if (!synced) customer.failed = true;
     if (customer.failed) {
         put_back(customer, summary);
         return;

@@ -13,6 +13,7 @@ struct FaultyFileServices::Schedule {
     Fault fault = Fault::io_error;
     bool fired = false;
     bool stopped = false;
+    bool disk_syncs_fail = false;
     std::unique_ptr<PowerCutModel> power;  // while a power cut is to come
     std::function<void()> power_cut_hook;
 
@@ -22,13 +23,20 @@ struct FaultyFileServices::Schedule {
         if (stopped) return Fault::stop;
         if (count != fail_at) return std::nullopt;
         fired = true;
-        stopped = fault == Fault::stop || power != nullptr;
-        if (power != nullptr) {
+        const bool power_cut = fault == Fault::power_cut || fault == Fault::torn_power_cut;
+        stopped = fault == Fault::stop || power_cut;
+        if (power_cut && power != nullptr) {
             if (power_cut_hook) power_cut_hook();
             power->cut(fault == Fault::torn_power_cut);
             power.reset();
         }
         return fault;
+    }
+
+    // A flush or sync made to fail while flushes are watched: what it was to write is lost. A
+    // program that has stopped writes nothing more, and loses nothing by it.
+    void lose_unflushed_bytes() {
+        if (power != nullptr && !stopped) power->lose_unflushed_bytes();
     }
 };
 
@@ -88,7 +96,10 @@ class FaultyFile : public File {
     }
 
     int flush() override {
-        if (faulted()) return -1;
+        if (faulted()) {
+            schedule_->lose_unflushed_bytes();
+            return -1;
+        }
         const int result = static_cast<int>(passed(inner_->flush()));
         if (result == 0 && schedule_->power) schedule_->power->flushed(inode_, host_path_);
         return result;
@@ -137,9 +148,26 @@ void FaultyFileServices::fail_at(long operation, Fault fault) {
     schedule_->fail_at = operation;
     schedule_->fault = fault;
     schedule_->fired = false;
-    const bool power_cut = fault == Fault::power_cut || fault == Fault::torn_power_cut;
-    schedule_->power =
-        power_cut ? std::make_unique<PowerCutModel>(inner_.names().start_folder()) : nullptr;
+    if (fault == Fault::power_cut || fault == Fault::torn_power_cut) {
+        schedule_->power = std::make_unique<PowerCutModel>(inner_.names().start_folder());
+    }
+}
+
+void FaultyFileServices::fail_disk_syncs() {
+    schedule_->disk_syncs_fail = true;
+}
+
+void FaultyFileServices::watch_flushes() {
+    if (!schedule_->power)
+        schedule_->power = std::make_unique<PowerCutModel>(inner_.names().start_folder());
+}
+
+void FaultyFileServices::cut_power() {
+    if (!schedule_->power) return;
+    if (schedule_->power_cut_hook) schedule_->power_cut_hook();
+    schedule_->power->cut(false);
+    schedule_->power.reset();
+    schedule_->stopped = true;
 }
 
 void FaultyFileServices::on_power_cut(std::function<void()> hook) {
@@ -207,7 +235,11 @@ int FaultyFileServices::sync_directory(const std::string& dos_name) {
 }
 
 int FaultyFileServices::sync_disk(const std::string& dos_name) {
-    if (faulted()) return -1;
+    if (faulted() || schedule_->disk_syncs_fail) {
+        status_ = FileStatus::io_error;
+        schedule_->lose_unflushed_bytes();
+        return -1;
+    }
     const int result = passed(inner_.sync_disk(dos_name));
     if (result == 0 && schedule_->power) schedule_->power->disk_flushed();
     return result;

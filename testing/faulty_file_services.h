@@ -31,6 +31,14 @@ class FaultyFileServices : public FileServices {
     // Fails the operation numbered operation (from 1) with fault; 0 fails none. For a power
     // cut, what is under the start folder now counts as flushed.
     void fail_at(long operation, Fault fault);
+    // Every sync of the disk from now on fails with an I/O error, losing what it was to write
+    // when flushes are watched, whatever the count.
+    void fail_disk_syncs();
+    // From now on, as for a power cut to come: what is under the start folder counts as
+    // flushed, and a flush or sync that is made to fail loses the bytes it was to write.
+    void watch_flushes();
+    // The power goes now: a power cut without waiting for a step.
+    void cut_power();
     // Called when a power cut strikes, before anything else happens: what the program had done
     // by then (the bills it had printed) is what a test holds the disk to.
     void on_power_cut(std::function<void()> hook);

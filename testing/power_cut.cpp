@@ -114,6 +114,17 @@ void PowerCutModel::disk_flushed() {
     }
 }
 
+void PowerCutModel::lose_unflushed_bytes() {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        const std::string path = entry.path().string();
+        const auto durable = contents_.find(inode_of(path));
+        const std::string bytes = durable == contents_.end() ? std::string() : durable->second;
+        if (read_bytes(path) != bytes) write_bytes(path, bytes);
+    }
+}
+
 void PowerCutModel::cut(bool torn_writes) {
     // The bytes of every inode as they stand now, for the torn form.
     std::map<ino_t, std::string> now;

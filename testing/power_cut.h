@@ -25,6 +25,9 @@ class PowerCutModel {
     void folder_flushed(const std::string& host_path);
     // All of it is on the disk.
     void disk_flushed();
+    // A flush or sync failed: the disk did not take what it was to write, and those bytes
+    // are lost now, as a kernel drops the pages it could not write (the names stay).
+    void lose_unflushed_bytes();
 
     // Puts the tree back as the disk holds it after the cut.
     void cut(bool torn);

@@ -247,6 +247,8 @@ struct FaultRun : LedgerTestApp {
     FaultRun() {
         write_fault_fixture(*this);
         before = months_of(*this);
+        // A flush or sync that fails loses what it was to write, as a disk that did not take it.
+        files.watch_flushes();
     }
     static CloseYears years() { return in_december ? december : june; }
     void close() { summary = Close(*this, years()).run(4); }
@@ -264,12 +266,15 @@ void expect_every_fault_step_mended() {
     Run reference;
     reference.close();
     const auto expected = folder_bytes(reference);
-    for (const Fault fault : {Fault::stop, Fault::no_space, Fault::io_error, Fault::short_write}) {
+    for (const Fault fault : {Fault::stop, Fault::no_space, Fault::io_error, Fault::short_write,
+                              Fault::power_cut, Fault::torn_power_cut}) {
+        const bool cut =
+            fault == Fault::stop || fault == Fault::power_cut || fault == Fault::torn_power_cut;
         const long steps = testing::for_each_fault_step<Run>(
             fault, [](Run& run) { run.close(); },
             [&](Run& run) {
-                // Only a stop leaves entries in both places, and the journal tells which.
-                expect_whole(run, run.before, fault != Fault::stop && !run.summary.journal_kept);
+                // Only a cut leaves entries in both places, and the journal tells which.
+                expect_whole(run, run.before, !cut && !run.summary.journal_kept);
                 CommandInterpreter interpreter(*run.host_files, run.screen, run.printer,
                                                run.folder.path());
                 const SettleOutcome settling =
@@ -339,6 +344,23 @@ TEST(MonthEndClose, TheCloseSettlesADamagedJournalBeforeItStarts) {
     EXPECT_EQ(t.read(history_account_file_name("", "93", 0)), charges(2));
     EXPECT_FALSE(std::filesystem::exists(t.host("000000.CUR")));
     EXPECT_TRUE(std::filesystem::exists(t.host("MONTHEND.BAD")));
+}
+
+// A disk that does not take the batch: every current account file of it stays, with or without
+// entries, and every customer of it is named as not closed, also in December.
+TEST(MonthEndClose, AFailedDiskSyncKeepsTheBatchAndNamesEveryCustomerOfIt) {
+    LedgerTestApp t;
+    t.write("000000.CUR", charges(2));
+    t.write("000001.CUR", {});
+    t.write("93000002.HIS", charges(1));  // nothing this month, a balance to carry
+    t.files.watch_flushes();
+    t.files.fail_disk_syncs();
+    const CloseSummary summary = Close(t, december).run(2);
+    EXPECT_EQ(summary.not_closed, (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(t.read("000000.CUR"), charges(2));
+    EXPECT_TRUE(std::filesystem::exists(t.host("000001.CUR")));
+    EXPECT_TRUE(t.read("93000000.HIS").empty());
+    EXPECT_EQ(t.read("93000002.HIS"), charges(1));
 }
 
 // A 3 GiB sparse file once ended every month end with the program out of memory.
