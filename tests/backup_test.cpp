@@ -196,7 +196,8 @@ TEST_F(BackupTest, FaultAtAnyStepLeavesWholeSets) {
     const long steps = counting.operations();
     ASSERT_GT(steps, 10);
 
-    for (const Fault fault : {Fault::io_error, Fault::stop, Fault::short_write}) {
+    for (const Fault fault : {Fault::io_error, Fault::stop, Fault::short_write, Fault::power_cut,
+                              Fault::torn_power_cut}) {
         for (long step = 1; step <= steps; ++step) {
             SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
                          std::to_string(step));

@@ -10,6 +10,7 @@
 
 #include "program/app.h"
 #include "screen/keys.h"
+#include "testing/fault_steps.h"
 #include "testing/ledger_fixture.h"
 
 namespace varn {
@@ -278,26 +279,29 @@ TEST(CurrentMonthAction, DamagedFilesKeepTheEntriesBeforeTheDamage) {
     }
 }
 
-// A fault at any file operation of a visit leaves the ledger whole: the old one, or the one
-// saved, which for a ledger already saved once is the same.
+// A fault or a power cut at any file operation of a visit leaves the ledger whole: the old one,
+// or the one saved, which for a ledger already saved once is the same.
 TEST(CurrentMonthAction, AFaultAtAnyStepLosesNoEntry) {
     const std::vector<AccountEntry> before = {
         entry("03/01/93", "Monthly Lawn Care for MAR", 5000, 0, 5000, "Y"),
         tax("03/01/93", 300, 5300), entry("03/10/93", "Payment", 0, 5000, 300)};
-    for (long step = 1;; ++step) {
-        LedgerTestApp t;
-        t.add_customers(1);
-        t.write("000000.CUR", before);
-        t.files.fail_at(step, Fault::io_error);
-        choose_number(t.keys, 0);
-        for (int i = 0; i < 6; ++i) t.keys.press(key::esc);  // pages, notices and failure boxes
-        quit_selection(t.keys);
-        try {
-            update_current_month_accounts(t.app);
-        } catch (const ScriptedKeysExhausted&) {
+    for (const Fault fault : {Fault::io_error, Fault::power_cut, Fault::torn_power_cut}) {
+        for (long step = 1;; ++step) {
+            SCOPED_TRACE(testing::fault_name(fault));
+            LedgerTestApp t;
+            t.add_customers(1);
+            t.write("000000.CUR", before);
+            t.files.fail_at(step, fault);
+            choose_number(t.keys, 0);
+            for (int i = 0; i < 6; ++i) t.keys.press(key::esc);  // pages, notices and failure boxes
+            quit_selection(t.keys);
+            try {
+                update_current_month_accounts(t.app);
+            } catch (const ScriptedKeysExhausted&) {
+            }
+            EXPECT_EQ(t.read("000000.CUR"), before) << "step " << step;
+            if (t.files.operations() < step) break;
         }
-        EXPECT_EQ(t.read("000000.CUR"), before) << "step " << step;
-        if (t.files.operations() < step) break;
     }
 }
 

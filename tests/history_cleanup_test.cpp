@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "screen/keys.h"
+#include "testing/fault_steps.h"
 #include "testing/ledger_fixture.h"
 
 namespace varn {
@@ -52,6 +54,31 @@ TEST(DeleteHistoryAccounts, DeletesOnlyAYearThatSortsBeforeTheCurrentOne) {
         EXPECT_EQ(host_names(t.data_folder()), c.left);
         EXPECT_TRUE(t.keys.saw("year).  To STOP the program enter the current  year."));
     }
+}
+
+// A power cut while the year's files are deleted leaves each of them whole or gone, and every
+// other file as it was.
+TEST(DeleteHistoryAccounts, APowerCutAtAnyStepLeavesEveryOtherFileWhole) {
+    struct Fixture : LedgerTestApp {
+        Fixture() {
+            app.dates = date_parts(clock);
+            for (const char* name : {"89000001.HIS", "89000002.HIS", "93000001.HIS"})
+                write_host_file(host(name), std::string(62, name[1]));
+            keys.type("89");
+            keys.press(key::enter);
+        }
+    };
+    const long steps = testing::for_each_fault_step<Fixture>(
+        Fault::power_cut, [](Fixture& f) { delete_history_accounts(f.app); },
+        [](Fixture& f) {
+            EXPECT_EQ(testing::read_host_file(f.host("93000001.HIS")), std::string(62, '3'));
+            for (const char* name : {"89000001.HIS", "89000002.HIS"}) {
+                EXPECT_TRUE(!std::filesystem::exists(f.host(name)) ||
+                            testing::read_host_file(f.host(name)) == std::string(62, '9'))
+                    << name;
+            }
+        });
+    EXPECT_GT(steps, 2);
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheOldIndexOrTheNewOne) {
         ASSERT_EQ(read_host_file(t.index_path()), rebuilt);
         operations = t.files.operations();
     }
-    for (const Fault fault : {Fault::stop, Fault::io_error}) {
+    for (const Fault fault :
+         {Fault::stop, Fault::io_error, Fault::power_cut, Fault::torn_power_cut}) {
+        const bool cut = fault != Fault::io_error;
         for (long step = 1; step <= operations; ++step) {
             CustomerTestApp t;
             prepared(t);
@@ -304,9 +306,8 @@ TEST(BuildCustomerIndexTest, FaultAtAnyStepLeavesTheOldIndexOrTheNewOne) {
             // A read that fails ends the rebuild there: the lines before it make the index.
             const bool lines_before =
                 rebuilt.starts_with(index) && index.size() % index_line_size == 0;
-            EXPECT_TRUE(index == old_index ||
-                        (fault == Fault::stop ? index == rebuilt : lines_before))
-                << step;
+            EXPECT_TRUE(index == old_index || (cut ? index == rebuilt : lines_before)) << step;
+            EXPECT_EQ(read_host_file(t.customer_path()), file_of(records));
         }
     }
 }
