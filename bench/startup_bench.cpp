@@ -16,11 +16,11 @@
 #include "platform/printer.h"
 #include "platform/program_runner.h"
 #include "program/app.h"
+#include "program/single_instance.h"
 #include "screen/keys.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
 #include "shell/customizer.h"
-#include "shell/single_instance.h"
 #include "shell/startup.h"
 
 namespace {

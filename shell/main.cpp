@@ -16,9 +16,9 @@
 #include "platform/shipped_files.h"
 #include "platform/terminal.h"
 #include "program/app.h"
+#include "program/single_instance.h"
 #include "screen/popups.h"
 #include "screen/text_screen.h"
-#include "shell/single_instance.h"
 #include "shell/startup.h"
 
 namespace {
