@@ -95,10 +95,10 @@ class CustomerCheck {
     void check(std::int32_t number, const CustomerRecord& customer) {
         number_ = number;
         read_year_ledger(sources_, year_, number, true, ledger_);
-        check_file(history_account_file_name(sources_.data_path, year_, number), ledger_.history,
+        // Named by their leaves, as the due faults are.
+        check_file(history_account_file_name("", year_, number), ledger_.history,
                    EntryPlace::history);
-        check_file(current_account_file_name(sources_.data_path, number), ledger_.current,
-                   EntryPlace::this_month);
+        check_file(current_account_file_name("", number), ledger_.current, EntryPlace::this_month);
         check_dues();
         const bool active = !customer.active.empty() && ascii_upper(customer.active[0]) == 'Y';
         if (active && customer.monthly_charge > 0) check_monthly_charges();

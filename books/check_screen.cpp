@@ -9,7 +9,7 @@ namespace varn {
 namespace {
 
 constexpr PopupPlacement report_place{
-    .row = 2, .column = 0, .height = 18, .width = 76, .attr = 0x1F};
+    .row = 2, .column = 0, .height = 17, .width = 76, .attr = 0x1F, .frame = FrameStyle::list};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ CheckReport check_report(const BookSources& sources) {
     } else if (report.status == CheckStatus::sound) {
         report.lines.push_back("The books hold: every file was read and nothing is amiss.");
     } else {
-        report.lines.push_back(std::to_string(report.lines.size()) + " things do not hold.");
+        report.lines.push_back(findings_summary(static_cast<long>(report.lines.size())));
     }
     return report;
 }

@@ -23,6 +23,10 @@ void owing_row(std::string& line, std::string_view number, std::string_view name
 
 }  // namespace
 
+std::string findings_summary(long findings) {
+    return std::to_string(findings) + (findings == 1 ? " thing does" : " things do") + " not hold.";
+}
+
 std::string finding_place(std::int32_t customer) {
     return customer < 0 ? "folder" : "customer " + std::to_string(customer);
 }
@@ -63,8 +67,7 @@ int check_command(const BookSources& sources, const Output& out, const Output& e
             err(no_customer_file);
             return exit_files_failed;
         case CheckStatus::faults_found:
-            out(std::to_string(findings) + (findings == 1 ? " thing does" : " things do") +
-                " not hold.\n");
+            out(findings_summary(findings) + "\n");
             return exit_faults_found;
         case CheckStatus::sound:
             break;

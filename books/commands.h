@@ -30,5 +30,7 @@ int export_command(const BookSources& sources, const std::string& folder, std::s
 
 // The customer-number text of a finding: "customer 12", or "folder" for the folder's own.
 std::string finding_place(std::int32_t customer);
+// The line that ends a check with findings: "1 thing does not hold.", "3 things do not hold."
+std::string findings_summary(long findings);
 
 }  // namespace varn

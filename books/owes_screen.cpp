@@ -16,12 +16,13 @@ namespace {
 
 constexpr std::uint8_t list_attr = 0x1F;
 constexpr std::uint8_t current_attr = 0x70;
-constexpr int list_top = 1;  // the rows of customers start under the column head
-constexpr int list_rows = 19;
+// Row 0 the title, row 1 the column head, then the customers, the totals and the keys.
+constexpr int list_top = 2;
+constexpr int list_rows = 18;
 constexpr std::string_view key_legend =
-    "Enter lines  A amount  N name  U number  M maintainer  F one maintainer  P print";
+    "Enter:lines A:amount N:name U:number M:maintainer F:one maintainer P:print Esc";
 constexpr PopupPlacement ledger_place{
-    .row = 2, .column = 0, .height = 18, .width = 77, .attr = 0x1F};
+    .row = 2, .column = 0, .height = 17, .width = 77, .attr = 0x1F, .frame = FrameStyle::list};
 
 // Money in eight columns without its "$", so that six amounts fit beside a name.
 std::string amount(std::int32_t cents) {
@@ -46,7 +47,6 @@ class OwesScreen {
     void run() {
         window_.set_attributes({.field = list_attr, .window = list_attr, .current = current_attr});
         window_.set_frame(FrameStyle::single, list_attr);
-        window_.set_title("WHO OWES WHAT, " + sources_.today_text + "   (Esc to leave, F1 help)");
         window_.place(1, 0);
         window_.set_size(22, 78);
         HiddenCursor cursor(app_.screen);
@@ -166,7 +166,10 @@ class OwesScreen {
 
     void draw() {
         window_.clear_area();
-        put_row(0, owing_column_head(), list_attr);
+        std::string title = "WHO OWES WHAT, " + sources_.today_text;
+        if (maintainer_) title += ", customers of " + *maintainer_;
+        put_row(0, title, list_attr);
+        put_row(1, owing_column_head(), list_attr);
         const int first = top_;
         for (int row = 0; row < list_rows; ++row) {
             const auto at = static_cast<std::size_t>(first + row);

@@ -18,7 +18,7 @@ constexpr Placement period_place{.row = 7,
                                  .width = 46,
                                  .title = "Sales tax for a period"};
 constexpr PopupPlacement table_place{
-    .row = 3, .column = 8, .height = 16, .width = 62, .attr = 0x1F};
+    .row = 3, .column = 8, .height = 16, .width = 62, .attr = 0x1F, .frame = FrameStyle::list};
 
 std::string tax_row(std::string_view label, const MonthTax& month) {
     std::string row(label);
