@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <vector>
+
 namespace varn {
 
 struct Workbook::Library {
@@ -11,7 +13,13 @@ struct Workbook::Library {
     lxw_format* money = nullptr;
     lxw_format* date = nullptr;
     lxw_row_t row = 0;
+    std::string name;
+    std::vector<std::string> header;
+    int part = 1;
 };
+
+// The rows one sheet of the format holds.
+constexpr lxw_row_t sheet_rows = 1048576;
 
 Workbook::Workbook(const std::string& host_path) : library_(std::make_unique<Library>()) {
     lxw_workbook_options options{};
@@ -33,23 +41,35 @@ Workbook::~Workbook() {
 }
 
 void Workbook::add_sheet(const char* name, std::span<const std::string_view> header) {
+    library_->name = name;
+    library_->header.assign(header.begin(), header.end());
+    library_->part = 1;
+    start_sheet();
+}
+
+void Workbook::start_sheet() {
     if (!good_) return;
-    library_->sheet = workbook_add_worksheet(library_->book, name);
-    library_->row = 0;
+    const std::string name = library_->part == 1
+                                 ? library_->name
+                                 : library_->name + " " + std::to_string(library_->part);
+    library_->sheet = workbook_add_worksheet(library_->book, name.c_str());
     if (library_->sheet == nullptr) {
         good_ = false;
         return;
     }
     lxw_col_t column = 0;
-    for (const std::string_view text : header) {
-        const std::string cell(text);
+    for (const std::string& cell : library_->header) {
         worksheet_write_string(library_->sheet, 0, column++, cell.c_str(), library_->bold);
     }
-    worksheet_set_column(library_->sheet, 0, static_cast<lxw_col_t>(header.size()), 14, nullptr);
+    worksheet_set_column(library_->sheet, 0, column, 14, nullptr);
     library_->row = 1;
 }
 
 void Workbook::add_row(std::initializer_list<SheetCell> cells) {
+    if (good_ && library_->row == sheet_rows) {
+        ++library_->part;
+        start_sheet();
+    }
     if (!good_) return;
     lxw_col_t column = 0;
     const lxw_row_t row = library_->row++;

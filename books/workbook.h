@@ -27,7 +27,8 @@ class Workbook {
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    // A new sheet, which the rows after go to; its first row bold.
+    // A new sheet, which the rows after go to; its first row bold. Rows beyond what a sheet can
+    // hold go on to a sheet of the same head named "entries 2", "entries 3", ...
     void add_sheet(const char* name, std::span<const std::string_view> header);
     void add_row(std::initializer_list<SheetCell> cells);
     // Writes the file whole; false when any step failed.
@@ -35,6 +36,8 @@ class Workbook {
     bool good() const { return good_; }
 
   private:
+    void start_sheet();
+
     struct Library;
     std::unique_ptr<Library> library_;
     bool good_ = false;

@@ -55,7 +55,9 @@ entry 03/05/93 "Monthly Pool Service for MAR" 4500 0 11500 N >"$DATA/000000.CUR"
     entry 02/26/93 "Filter" 1200 0 1200 N
 } >"$DATA/93000001.HIS"
 
-# The commands: their output and status.
+# The commands: their output and status. As in start_program, a sanitizer build must not insist
+# on coming before the clock's library.
+export ASAN_OPTIONS=verify_asan_link_order=0:symbolize=0
 cd "$WORK"
 faketime "$DATE" "$BOOKS" owes >owes.csv || fail "owes ended with $?"
 grep -qF '0,Adams Pools,Lee,115.00,45.00,0.00,45.00,25.00,0.00' owes.csv || fail "owes: $(cat owes.csv)"
