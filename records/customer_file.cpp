@@ -30,8 +30,10 @@ bool write_record(File& file, CustomerRecord& record) {
 
 CustomerFileStatus CustomerFile::open(const std::string& name, CustomerAccess access) {
     close();
-    file_ = files_.open(name,
-                        access == CustomerAccess::adding ? OpenMode::append : OpenMode::write_keep);
+    const OpenMode mode = access == CustomerAccess::adding    ? OpenMode::append
+                          : access == CustomerAccess::reading ? OpenMode::read
+                                                              : OpenMode::write_keep;
+    file_ = files_.open(name, mode);
     if (!file_) return CustomerFileStatus::cannot_open;
     const CustomerFileStatus status = recompute_last_number();
     if (status != CustomerFileStatus::ok) close();

@@ -29,8 +29,9 @@ enum class CustomerFileStatus {
 };
 
 enum class CustomerAccess {
-    update,  // reading and rewriting, created when missing
-    adding,  // every write goes to the end, created when missing
+    update,   // reading and rewriting, created when missing
+    adding,   // every write goes to the end, created when missing
+    reading,  // an existing file, never written nor created
 };
 
 class CustomerFile {

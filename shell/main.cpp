@@ -16,7 +16,7 @@
 #include "platform/terminal.h"
 #include "program/app.h"
 #include "program/services.h"
-#include "shell/single_instance.h"
+#include "program/single_instance.h"
 #include "shell/startup.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "program/app.h"
 #include "program/failure.h"
 #include "program/main_screen.h"
+#include "program/single_instance.h"
 #include "records/customer_file.h"
 #include "screen/menu.h"
 #include "shell/customizer.h"
 #include "shell/menu_tree.h"
-#include "shell/single_instance.h"
 
 namespace varn {
 
@@ -32,25 +32,6 @@ std::string settle_history_year(App& app) {
         return app.dates.next_two_digit_year;
     }
     return app.dates.two_digit_year;
-}
-
-// The data path without its closing separator (a root keeps it).
-std::string data_directory(const App& app) {
-    const std::string& path = app.configuration.data_path;
-    return path.size() > 1 ? path.substr(0, path.size() - 1) : path;
-}
-
-std::string data_folder(App& app) {
-    return app.names.host_path(data_directory(app));
-}
-
-// False when another copy works on the data folder, by whatever path it reached it. A folder
-// that cannot be locked at all (not there, not readable) is left to the openings to tell.
-bool claim_data_folder(App& app, RunLocks& locks) {
-    const std::string folder = data_folder(app);
-    if (locks.start.is_of(folder)) return true;
-    locks.data.emplace(folder);
-    return locks.data->state() != FolderLock::State::busy;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "program/failure.h"
 #include "program/main_screen.h"
+#include "program/single_instance.h"
 #include "shell/customizer.h"
-#include "shell/single_instance.h"
 #include "shell/update_installer.h"
 #include "testing/app_fixture.h"
 #include "testing/screen_text.h"

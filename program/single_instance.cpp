@@ -1,4 +1,4 @@
-#include "shell/single_instance.h"
+#include "program/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "program/app.h"
 
 namespace varn {
 
@@ -43,6 +45,22 @@ std::string FolderLock::complaint(const std::string& folder) const {
         return "VARNBILL cannot lock its folder " + folder + ": " + std::strerror(error_);
     }
     return {};
+}
+
+std::string data_directory(const App& app) {
+    const std::string& path = app.configuration.data_path;
+    return path.size() > 1 ? path.substr(0, path.size() - 1) : path;
+}
+
+std::string data_folder(App& app) {
+    return app.names.host_path(data_directory(app));
+}
+
+bool claim_data_folder(App& app, RunLocks& locks) {
+    const std::string folder = data_folder(app);
+    if (locks.start.is_of(folder)) return true;
+    locks.data.emplace(folder);
+    return locks.data->state() != FolderLock::State::busy;
 }
 
 }  // namespace varn

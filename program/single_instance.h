@@ -1,12 +1,14 @@
 #pragma once
-// One copy of the billing program per working folder and per data folder: two copies on one
-// folder would overwrite each other's records. The lock is a non-blocking flock on the folder
-// itself, so it creates no file, holds for every path that leads to the folder, and goes away
-// with the process however it ends.
+// One program of the system per working folder and per data folder: the billing program and
+// the books program on one folder would overwrite or misread each other's records. The lock is a
+// non-blocking flock on the folder itself, so it creates no file, holds for every path that leads
+// to the folder, and goes away with the process however it ends.
 #include <optional>
 #include <string>
 
 namespace varn {
+
+struct App;
 
 class FolderLock {
   public:
@@ -38,5 +40,15 @@ struct RunLocks {
     FolderLock start;
     std::optional<FolderLock> data{};
 };
+
+// The configured data path without its closing separator (a root keeps it), and its host
+// folder.
+std::string data_directory(const App& app);
+std::string data_folder(App& app);
+
+// Takes the data folder's lock, unless the start folder's lock covers it: false when another
+// program works on it, by whatever path it reached it. A folder that cannot be locked at all
+// (not there, not readable) is left to the openings to tell.
+bool claim_data_folder(App& app, RunLocks& locks);
 
 }  // namespace varn
