@@ -29,7 +29,8 @@ MenuOutcome show_export(App& app) {
              {bind::text(folder), "A folder, C:\\EXPORT or /home/owner/books; made when missing"});
     form.add("@p[3,2]Year:");
     form.add("@p[3,10]@fd[@[4,#]]", {bind::text(year), "The year of the ledgers: 93 or 1993"});
-    if (form.execute(export_place) == 0) return MenuOutcome::stay;
+    // As every form of the programs, it is left with Esc to go on.
+    form.execute(export_place);
     trim_trailing_blanks(folder);
     trim_trailing_blanks(year);
     const std::optional<Month> chosen = parse_month("01/" + year, sources.today);

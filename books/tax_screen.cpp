@@ -30,14 +30,14 @@ std::string tax_row(std::string_view label, const MonthTax& month) {
     return row;
 }
 
-// The two months, as typed; false when the form was left with Esc.
-bool ask_period(App& app, std::string& from, std::string& to) {
+// The two months, as typed. As every form of the programs, it is left with Esc to go on.
+void ask_period(App& app, std::string& from, std::string& to) {
     Form form(app.screen);
     form.add("@p[1,2]From the month (MM/YY):");
     form.add("@p[1,30]@fd[@[7,#]]", {bind::text(from), "The first month of the period: 11/93"});
     form.add("@p[3,2]To the month (MM/YY):");
     form.add("@p[3,30]@fd[@[7,#]]", {bind::text(to), "The last month of the period: 02/94"});
-    return form.execute(period_place) != 0;
+    form.execute(period_place);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ MenuOutcome show_sales_tax(App& app) {
     const Month now{sources.today.year, sources.today.month};
     std::string from = format_text("01/%s", app.dates.two_digit_year.c_str());
     std::string to = format_text("%02d/%s", now.month, app.dates.two_digit_year.c_str());
-    if (!ask_period(app, from, to)) return MenuOutcome::stay;
+    ask_period(app, from, to);
     trim_trailing_blanks(from);
     trim_trailing_blanks(to);
     const std::optional<Month> first = parse_month(from, sources.today);
