@@ -1,5 +1,6 @@
 #include "testing/business_year.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,16 +32,11 @@ std::int32_t tax_on(std::int32_t billed) {
                                      0.5);
 }
 
-// The balance after a ledger's entries alone: the due of the last one with an amount or
-// carrying the balance, or 0.
-std::int32_t balance_of(const std::vector<AccountEntry>& entries) {
-    std::int32_t balance = 0;
-    for (const AccountEntry& entry : entries) {
-        if (entry.billed != 0 || entry.paid != 0 ||
-            entry.description.starts_with(carried_forward_description))
-            balance = entry.due;
-    }
-    return balance;
+// The balance the current entries added to what the history ended with.
+std::int32_t added_by(const std::vector<AccountEntry>& entries) {
+    std::int32_t added = 0;
+    for (const AccountEntry& entry : entries) added += entry.billed - entry.paid;
+    return added;
 }
 
 std::string charge_text_of(const BusinessMonth& month) {
@@ -104,7 +100,8 @@ Quarters& Quarters::operator+=(const Quarters& other) {
     return *this;
 }
 
-BusinessYear::BusinessYear(int customers, std::uint64_t seed) : random_(seed) {
+BusinessYear::BusinessYear(int customers, std::uint64_t seed, ModelHistory kept)
+    : random_(seed), kept_(kept) {
     for (int n = 0; n < customers; ++n) {
         CustomerRecord record = cleared_customer();
         record.name = "Customer " + std::to_string(n);
@@ -256,14 +253,18 @@ std::vector<PostedLines> BusinessYear::post(const BusinessMonth& month, bool lat
 
 std::map<std::int32_t, std::int32_t> BusinessYear::bill(const BusinessMonth& month) {
     std::map<std::int32_t, std::int32_t> bills;
-    const std::string year = month.two_digit_year();
     const std::string charge_text = charge_text_of(month);
     for (std::int32_t n = 0; n < customers(); ++n) {
         const CustomerRecord& record = records_[n];
         ModelLedgers& ledgers = ledgers_[n];
         const bool active = record.active == "Y" || record.active == "y";
-        if (!active && balance_of(ledgers.history[year]) == 0 && balance_of(ledgers.current) == 0)
-            continue;
+        const std::int32_t previous = ledgers.balance - added_by(ledgers.current);
+        // The bills take the current balance from the current entries alone.
+        const bool amounts = std::any_of(
+            ledgers.current.begin(), ledgers.current.end(),
+            [](const AccountEntry& entry) { return entry.billed != 0 || entry.paid != 0; });
+        const std::int32_t current = amounts ? ledgers.balance : 0;
+        if (!active && previous == 0 && current == 0) continue;
         if (active && record.monthly_charge > 0) {
             ledgers.balance += record.monthly_charge;
             ledgers.current.push_back({.date = month.date_text(month.date.day),
@@ -281,7 +282,8 @@ void BusinessYear::close(const BusinessMonth& month) {
     for (ModelLedgers& ledgers : ledgers_) {
         const bool had_entries = !ledgers.current.empty();
         std::vector<AccountEntry>& history = ledgers.history[year];
-        history.insert(history.end(), ledgers.current.begin(), ledgers.current.end());
+        if (kept_ == ModelHistory::kept)
+            history.insert(history.end(), ledgers.current.begin(), ledgers.current.end());
         ledgers.current.clear();
         if (month.december() && (had_entries || ledgers.balance != 0)) {
             ledgers.history[month.next_two_digit_year()] = {

@@ -70,9 +70,13 @@ struct ModelLedgers {
     std::int32_t balance = 0;
 };
 
+// Whether the model keeps every closed month, to compare with the files, or only the balances
+// and the sums, as a benchmark of many customers needs.
+enum class ModelHistory { kept, balances_only };
+
 class BusinessYear {
   public:
-    BusinessYear(int customers, std::uint64_t seed);
+    BusinessYear(int customers, std::uint64_t seed, ModelHistory kept = ModelHistory::kept);
 
     int customers() const { return static_cast<int>(records_.size()); }
     const ModelLedgers& ledgers(std::int32_t customer) const { return ledgers_[customer]; }
@@ -111,6 +115,7 @@ class BusinessYear {
     void take_lines(std::int32_t customer, const std::vector<AccountEntry>& lines);
 
     std::mt19937_64 random_;
+    ModelHistory kept_;
     std::vector<CustomerRecord> records_;
     std::vector<ModelLedgers> ledgers_;
     std::map<std::string, Quarters> history_sums_;
