@@ -8,7 +8,8 @@
 //
 // One line per month on standard output; the counters give the year's totals and how far the
 // peak of each action rose above the resident size before it, at most over the months, which
-// must not grow from the first month to the last (memory flat over the year). VARN_BENCH_FOLDER
+// must not grow from the first month of the year to the last (memory flat over the months); the
+// new year's month, whose data folder holds a third more files, is given apart. VARN_BENCH_FOLDER
 // chooses the disk (a tmpfs, say); VARN_BENCH_MONTHS runs only the first months, for a slow
 // disk; VARN_BENCH_CUSTOMERS sets the count.
 #include <benchmark/benchmark.h>
@@ -232,6 +233,7 @@ struct YearBench {
 struct Row {
     Measure action;
     Measure floor;
+    int year = 0;  // of the month
 };
 
 void print_row(const char* name, const Row& row) {
@@ -254,6 +256,7 @@ void business_year(benchmark::State& state) {
             b.lay_lines(month, false);
             const std::map<std::int32_t, std::int32_t> billed = b.year.bill(month);
             Row bills;
+            bills.year = month.date.year;
             b.printer.reset();
             bills.action = measured([&] { b.bills(); });
             bills.floor = measured([&] { b.bills_floor(billed, b.printer.bytes()); });
@@ -261,6 +264,7 @@ void business_year(benchmark::State& state) {
             if (!last) {
                 b.year.close(month);
                 Row close;
+                close.year = month.date.year;
                 close.floor =
                     measured([&] { b.month_end_floor(month.two_digit_year(), month.december()); });
                 close.action = measured([&] { b.month_end(); });
@@ -268,6 +272,7 @@ void business_year(benchmark::State& state) {
             }
             if (month.late_payments) b.lay_lines(month, true);
             Row report;
+            report.year = month.date.year;
             report.action = measured([&] { b.income_report(); });
             report.floor = measured([&] { b.report_floor(month.two_digit_year()); });
             rows["income report"].push_back(report);
@@ -308,10 +313,17 @@ void business_year(benchmark::State& state) {
             state.counters[key + "_s"] = seconds;
             state.counters[key + "_floor_s"] = floor;
             state.counters[key + "_rise_MiB"] = rise;
-            // Memory flat: the last month's action rises no further above its start than the
-            // first month's, within a few MiB of the heap's own give and take.
-            if (list.back().action.rise_mib > list.front().action.rise_mib + 8)
-                state.SkipWithError(("memory grew over the year: " + name).c_str());
+            // Memory flat over the months: the last month of the first year rises no further
+            // above its start than its first month, within a few MiB of the heap's own give and
+            // take. The new year's month is apart: its data folder holds the new year's history
+            // files besides, and the folder listings the file services keep hold every name.
+            const auto first_year_end = std::find_if(list.begin(), list.end(), [&](const Row& row) {
+                return row.year != list.front().year;
+            });
+            if (std::prev(first_year_end)->action.rise_mib > list.front().action.rise_mib + 8)
+                state.SkipWithError(("memory grew over the months: " + name).c_str());
+            if (first_year_end != list.end())
+                state.counters[key + "_new_year_rise_MiB"] = first_year_end->action.rise_mib;
         }
     }
 }
