@@ -5,8 +5,9 @@
 // 2,000 and 20,000 bills. The bytes reach the printer as the program hands them on, in the
 // blocks of a gathering printer, and are made as they go, so that the benchmark holds no job of
 // its own. Each run's peak resident size is reported: a job four or ten times as long shows
-// whether memory grows with it. The folder is made in VARN_BENCH_FOLDER when set; 5 MB of form
-// feeds make a PDF of 2.5 GB.
+// whether memory grows with it. Form feeds still grow it by about 50 bytes a page: cairo keeps
+// the place of each page and object in the PDF, for its cross-reference table, until the end.
+// The folder is made in VARN_BENCH_FOLDER when set; 5 MB of form feeds make a PDF of 2.5 GB.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -186,14 +186,16 @@ std::string escape_sequences() {
 // end.
 TEST(PrinterStream, PiecesOfEverySizeMakeTheSamePages) {
     std::mt19937 random(1994);
+    // The bytes of ESC sequences and control bytes, in any order.
+    const std::string alphabet = "\033BCD\000\002\005\011\100\t\v\f\r\n\016\024x "s;
     std::string noise(1 << 12, '\0');
-    for (char& byte : noise) byte = static_cast<char>(random() % 40);  // mostly control bytes
+    for (char& byte : noise) byte = alphabet[random() % alphabet.size()];
     const struct {
         const char* what;
         std::string bytes;
     } streams[] = {
         {"ESC sequences", escape_sequences()},
-        {"noise of control bytes", noise},
+        {"noise of ESC sequences and control bytes", noise},
         {"a bill", testing::GoldenPrintout("bill_continuation_page").printout()},
         {"labels", testing::GoldenPrintout("label_stream").printout()},
     };
