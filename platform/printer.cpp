@@ -14,7 +14,6 @@
 #include <filesystem>
 
 #include "platform/dos_names.h"
-#include "platform/printer_stream.h"
 #include "platform/printout.h"
 
 namespace varn {
@@ -107,6 +106,7 @@ class NumberedFiles {
         : folder_(std::move(folder)), prefix_(std::move(prefix)), suffixes_(std::move(suffixes)) {}
 
     const std::string& folder() const { return folder_; }
+    const std::string& prefix() const { return prefix_; }
 
     // The new file, opened for writing under the first suffix, and its number; -1 on failure.
     int create_next(long& number) const {
@@ -117,10 +117,21 @@ class NumberedFiles {
     }
 
     int create(long number, const std::string& suffix) const {
+        return ::open(path(number, suffix).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+
+    // A finished PDF under the next number, never over a file there.
+    bool name_next(PdfFile& pdf) const {
+        for (long number = highest() + 1;; ++number) {
+            if (pdf.name(path(number, suffixes_.front()), false)) return true;
+            if (errno != EEXIST) return false;
+        }
+    }
+
+    std::string path(long number, const std::string& suffix) const {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%06ld", number);
-        const std::string path = folder_ + "/" + prefix_ + digits + suffix;
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return folder_ + "/" + prefix_ + digits + suffix;
     }
 
   private:
@@ -161,19 +172,8 @@ class NumberedFiles {
 constexpr const char* raw_suffix = ".prn";
 constexpr const char* pdf_suffix = ".pdf";
 
-std::string drawn_as_pdf(const std::string& job) {
-    return pdf_document(interpret_printer_stream(job));
-}
-
-// Writes a whole document into a newly created file and closes it; false when a step fails.
-bool write_new_file(int fd, const std::string& document) {
-    if (fd < 0) return false;
-    const bool written = !document.empty() && write_all(fd, document);
-    return ::close(fd) == 0 && written;
-}
-
 // One new file per job in a folder, made at the first job. With PDFs, every job is also kept
-// drawn, as job-000001.pdf beside its job-000001.prn.
+// drawn, as job-000001.pdf beside its job-000001.prn, the PDF drawn as the bytes come.
 class FolderPrinter : public JobPrinter {
   public:
     FolderPrinter(std::string folder, bool with_pdfs)
@@ -181,36 +181,37 @@ class FolderPrinter : public JobPrinter {
     ~FolderPrinter() override { end_job(); }
 
     void write(std::string_view bytes) override {
-        if (with_pdfs_) job_.append(bytes);
         JobPrinter::write(bytes);
+        if (pdf_) pdf_->feed(bytes);
     }
 
-    void end_job() override {
-        JobPrinter::end_job();
-        job_.clear();
-    }
+    // A PDF that can no longer be whole shows at once, not only at the job's end.
+    bool ok() const override { return JobPrinter::ok() && !(pdf_ && pdf_->failed()); }
 
   private:
     int open_job() override {
         ::mkdir(files_.folder().c_str(), 0777);
-        return files_.create_next(number_);
+        const int fd = files_.create_next(number_);
+        if (fd >= 0 && with_pdfs_)
+            pdf_ = std::make_unique<PdfFile>(files_.folder(), files_.prefix());
+        return fd;
     }
 
     bool finish_job(int fd) override {
+        const std::unique_ptr<PdfFile> pdf = std::move(pdf_);
         if (::close(fd) != 0) return false;
-        if (!with_pdfs_ || job_failed()) return true;
-        const std::string document = drawn_as_pdf(job_);
-        return !document.empty() && write_new_file(files_.create(number_, pdf_suffix), document);
+        if (!pdf || job_failed()) return true;
+        return pdf->finish() && pdf->name(files_.path(number_, pdf_suffix), false);
     }
 
     NumberedFiles files_;
     bool with_pdfs_;
     long number_ = 0;
-    std::string job_;
+    std::unique_ptr<PdfFile> pdf_;  // of the job in progress
 };
 
-// Each job drawn into a new PDF beside the named one: bills.pdf stands for bills-000001.pdf,
-// bills-000002.pdf, ...
+// Each job drawn, as its bytes come, into a new PDF beside the named one: bills.pdf stands for
+// bills-000001.pdf, bills-000002.pdf, ..., the number taken when the job ends.
 class PdfPrinter : public Printer {
   public:
     explicit PdfPrinter(const std::filesystem::path& path)
@@ -218,23 +219,22 @@ class PdfPrinter : public Printer {
                  path.stem().string() + "-", {path.extension().string()}) {}
     ~PdfPrinter() override { end_job(); }
 
-    void write(std::string_view bytes) override { job_.append(bytes); }
-
-    void end_job() override {
-        if (job_.empty()) return;
-        const std::string document = drawn_as_pdf(job_);
-        job_.clear();
-        long number = 0;
-        if (document.empty() || !write_new_file(files_.create_next(number), document)) {
-            ok_ = false;
-        }
+    void write(std::string_view bytes) override {
+        if (bytes.empty()) return;
+        if (!pdf_) pdf_ = std::make_unique<PdfFile>(files_.folder(), files_.prefix());
+        pdf_->feed(bytes);
     }
 
-    bool ok() const override { return ok_; }
+    void end_job() override {
+        const std::unique_ptr<PdfFile> pdf = std::move(pdf_);
+        if (pdf && !(pdf->finish() && files_.name_next(*pdf))) ok_ = false;
+    }
+
+    bool ok() const override { return ok_ && !(pdf_ && pdf_->failed()); }
 
   private:
     NumberedFiles files_;
-    std::string job_;
+    std::unique_ptr<PdfFile> pdf_;  // of the job in progress
     bool ok_ = true;
 };
 

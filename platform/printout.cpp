@@ -2,8 +2,15 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -20,6 +27,11 @@ constexpr double baseline = 9.5;  // below the top of a line
 constexpr double glyph_height = 11;
 constexpr double png_dots_per_inch = 120;
 constexpr const char* font_family = "DejaVu Sans Mono";
+constexpr std::size_t output_block = 64 * 1024;
+// cairo compresses each page with a compressor of its own, about 256 KiB taken and given back a
+// page. The heap keeps that much at its top rather than hand it back to the system at every
+// page: the system calls and page faults made a document of blank pages eight times slower.
+constexpr int heap_top_kept = 1024 * 1024;
 
 double page_height(const PrintedPage& page) {
     return page.lines * line_height;
@@ -97,27 +109,148 @@ class PageDrawer {
     std::string text_;
 };
 
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// A new file under a name no other PdfFile of this or another process takes.
+int create_temporary(const std::string& folder, const std::string& prefix, std::string& path) {
+    static std::atomic<long> made = 0;
+    for (;;) {
+        path = folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(++made) +
+               ".part";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {
+            path.clear();
+            return fd;
+        }
+    }
+}
+
 }  // namespace
+
+// The surface writes through a buffer, since cairo hands on its output a few bytes at a time.
+struct PdfWriter::Drawing {
+    explicit Drawing(Output out)
+        : output(std::move(out)),
+          surface(cairo_pdf_surface_create_for_stream(take_bytes, this, paper_width,
+                                                      11 * points_per_inch),
+                  cairo_surface_destroy),
+          cr(cairo_create(surface.get()), cairo_destroy),
+          drawer(cr.get()) {}
+
+    // An unfinished document goes nowhere: what the surface writes as it is destroyed is dropped.
+    ~Drawing() { output_failed = true; }
+
+    static cairo_status_t take_bytes(void* closure, const unsigned char* data,
+                                     unsigned int length) {
+        auto& drawing = *static_cast<Drawing*>(closure);
+        if (drawing.output_failed) return CAIRO_STATUS_WRITE_ERROR;
+        drawing.buffered.append(reinterpret_cast<const char*>(data), length);
+        if (drawing.buffered.size() >= output_block) drawing.pass_on();
+        return drawing.output_failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    }
+
+    void pass_on() {
+        if (!output(buffered)) output_failed = true;
+        buffered.clear();
+    }
+
+    bool failed() const {
+        return output_failed || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
+               cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS;
+    }
+
+    Output output;
+    std::string buffered;
+    bool output_failed = false;
+    Surface surface;
+    Context cr;
+    PageDrawer drawer;
+};
+
+PdfWriter::PdfWriter(Output output) {
+    ::mallopt(M_TOP_PAD, heap_top_kept);
+    drawing_ = std::make_unique<Drawing>(std::move(output));
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::add_page(const PrintedPage& page) {
+    if (failed()) return;
+    cairo_pdf_surface_set_size(drawing_->surface.get(), paper_width, page_height(page));
+    drawing_->drawer.draw(page);
+    cairo_show_page(drawing_->cr.get());
+}
+
+bool PdfWriter::finish() {
+    cairo_surface_finish(drawing_->surface.get());
+    if (!drawing_->output_failed && !drawing_->buffered.empty()) drawing_->pass_on();
+    return !failed();
+}
+
+bool PdfWriter::failed() const {
+    return drawing_->failed();
+}
+
+PdfFile::PdfFile(const std::string& folder, const std::string& temporary_prefix)
+    : fd_(create_temporary(folder, temporary_prefix, temporary_)),
+      writer_([this](std::string_view bytes) { return fd_ >= 0 && write_all(fd_, bytes); }),
+      stream_([this](PrintedPage page) { writer_.add_page(page); }) {}
+
+PdfFile::~PdfFile() {
+    remove();
+}
+
+void PdfFile::feed(std::string_view bytes) {
+    if (!failed()) stream_.feed(bytes);
+}
+
+bool PdfFile::finish() {
+    stream_.finish();
+    const bool written = writer_.finish();
+    const bool closed = fd_ >= 0 && ::close(fd_) == 0;
+    fd_ = -1;
+    if (written && closed) return true;
+    remove();
+    return false;
+}
+
+bool PdfFile::name(const std::string& path, bool replace) {
+    const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), flags) != 0) {
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+bool PdfFile::failed() const {
+    return fd_ < 0 || writer_.failed();
+}
+
+void PdfFile::remove() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
 
 std::string pdf_document(const std::vector<PrintedPage>& pages) {
     std::string document;
-    {
-        Surface surface(cairo_pdf_surface_create_for_stream(append_to_string, &document,
-                                                            paper_width, 11 * points_per_inch),
-                        cairo_surface_destroy);
-        Context cr(cairo_create(surface.get()), cairo_destroy);
-        PageDrawer drawer(cr.get());
-        for (const PrintedPage& page : pages) {
-            cairo_pdf_surface_set_size(surface.get(), paper_width, page_height(page));
-            drawer.draw(page);
-            cairo_show_page(cr.get());
-        }
-        cairo_surface_finish(surface.get());
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
-            cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-            return {};
-        }
-    }
+    PdfWriter writer([&document](std::string_view bytes) {
+        document.append(bytes);
+        return true;
+    });
+    for (const PrintedPage& page : pages) writer.add_page(page);
+    if (!writer.finish()) return {};
     return document;
 }
 

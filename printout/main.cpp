@@ -1,9 +1,14 @@
 // varnprint: draws a printer job's bytes as the printer would print them, as a PDF document
 // or as one PNG image per page.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,10 +37,27 @@ constexpr std::string_view usage =
 
 constexpr varn::ProgramOption options[] = {{.name = "-o", .takes_value = true}, {.name = "--png"}};
 
-bool read_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+constexpr std::size_t piece_size = 64 * 1024;
+
+// Hands the job's bytes to feed a piece at a time while feed is true, so that a job of any length
+// takes no more memory than a short one. False, told, when the job cannot be read (a folder, say).
+bool read_job(const std::string& path, const std::function<bool(std::string_view)>& feed) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool read_whole = fd >= 0;
+    std::string piece(piece_size, '\0');
+    while (read_whole) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            read_whole = got == 0;
+            break;
+        }
+        if (!feed(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
+    }
+    if (!read_whole)
+        std::fprintf(stderr, "varnprint: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return read_whole;
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
@@ -52,15 +74,44 @@ std::string png_name(const std::filesystem::path& output, std::size_t page) {
     return name.string() + "-" + std::to_string(page) + ".png";
 }
 
-bool write_pngs(const std::vector<varn::PrintedPage>& pages, const std::string& output) {
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        const std::string name = png_name(output, page + 1);
-        if (!write_file(name, varn::png_image(pages[page]))) {
-            std::fprintf(stderr, "varnprint: cannot write %s\n", name.c_str());
-            return false;
-        }
+int cannot_write(const std::string& path) {
+    std::fprintf(stderr, "varnprint: cannot write %s\n", path.c_str());
+    return 1;
+}
+
+// Each page written as an image as soon as it ends; the pages after one that cannot be written
+// are not drawn.
+int write_pngs(const std::string& input, const std::string& output) {
+    std::size_t written = 0;
+    std::string unwritten;
+    varn::PrinterStream stream([&](varn::PrintedPage page) {
+        if (!unwritten.empty()) return;
+        const std::string name = png_name(output, ++written);
+        if (!write_file(name, varn::png_image(page))) unwritten = name;
+    });
+    if (!read_job(input, [&](std::string_view bytes) {
+            stream.feed(bytes);
+            return unwritten.empty();
+        })) {
+        return 1;
     }
-    return true;
+    stream.finish();
+    return unwritten.empty() ? 0 : cannot_write(unwritten);
+}
+
+// The PDF is drawn beside the output under a temporary name, which it leaves only when whole,
+// so that a job that cannot be read or drawn leaves no half PDF and an earlier one stays.
+int write_pdf(const std::string& input, const std::string& output) {
+    const std::filesystem::path path(output);
+    varn::PdfFile pdf(path.parent_path().empty() ? "." : path.parent_path().string(),
+                      path.filename().string() + ".");
+    if (!read_job(input, [&pdf](std::string_view bytes) {
+            pdf.feed(bytes);
+            return !pdf.failed();
+        })) {
+        return 1;
+    }
+    return pdf.finish() && pdf.name(output, true) ? 0 : cannot_write(output);
 }
 
 }  // namespace
@@ -80,16 +131,5 @@ int main(int argc, char** argv) {
     std::string output = arguments.value("-o");
     if (output.empty()) output = std::filesystem::path(input).replace_extension(".pdf").string();
 
-    std::string bytes;
-    if (!read_file(input, bytes)) {
-        std::fprintf(stderr, "varnprint: cannot read %s\n", input.c_str());
-        return 1;
-    }
-    const std::vector<varn::PrintedPage> pages = varn::interpret_printer_stream(bytes);
-    if (png) return write_pngs(pages, output) ? 0 : 1;
-    if (!write_file(output, varn::pdf_document(pages))) {
-        std::fprintf(stderr, "varnprint: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return png ? write_pngs(input, output) : write_pdf(input, output);
 }

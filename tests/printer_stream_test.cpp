@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/printout.h"
@@ -166,6 +168,63 @@ TEST(PrinterStream, NoLineOfAGoldenPrintoutWraps) {
         EXPECT_EQ(wrapped, 0) << name;
     }
     EXPECT_GT(printouts, 0u);
+}
+
+// Each ESC sequence split at every place between two pieces, amid text, tabs and page ends.
+std::string escape_sequences() {
+    std::string bytes;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        bytes += "\033B\002\005\000\vtop\v\016wide\024 \033D\003\007\011\000a\tb\tc\td\r\n"s;
+        bytes += "\033C\010eight lines\r\n\033C\000\001one inch\r\n\033C\000\030"s;
+        bytes += "\033\033Cx\033Z\033D\012\005\000tab\there\f\033B\000\v"s;
+        bytes += std::string(90, 'w') + "\033C\102\f";
+    }
+    return bytes;
+}
+
+// Fed in pieces of any size, a stream makes the pages it makes fed whole, page by page as they
+// end.
+TEST(PrinterStream, PiecesOfEverySizeMakeTheSamePages) {
+    std::mt19937 random(1994);
+    // The bytes of ESC sequences and control bytes, in any order.
+    const std::string alphabet = "\033BCD\000\002\005\011\100\t\v\f\r\n\016\024x "s;
+    std::string noise(1 << 12, '\0');
+    for (char& byte : noise) byte = alphabet[random() % alphabet.size()];
+    const struct {
+        const char* what;
+        std::string bytes;
+    } streams[] = {
+        {"ESC sequences", escape_sequences()},
+        {"noise of ESC sequences and control bytes", noise},
+        {"a bill", testing::GoldenPrintout("bill_continuation_page").printout()},
+        {"labels", testing::GoldenPrintout("label_stream").printout()},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.what);
+        const std::vector<PrintedPage> whole = interpret_printer_stream(stream.bytes);
+        ASSERT_GT(whole.size(), 1u);
+        for (std::size_t size = 1; size <= 64; ++size) {
+            SCOPED_TRACE(size);
+            std::vector<PrintedPage> pages;
+            PrinterStream printer([&pages](PrintedPage page) { pages.push_back(std::move(page)); });
+            for (std::size_t at = 0; at < stream.bytes.size(); at += size) {
+                printer.feed(std::string_view(stream.bytes).substr(at, size));
+            }
+            printer.finish();
+            ASSERT_EQ(pages, whole);
+        }
+    }
+}
+
+TEST(PrinterStream, EachPageGoesOnAsItEnds) {
+    std::vector<std::vector<std::string>> pages;
+    PrinterStream printer([&pages](PrintedPage page) { pages.push_back(picture(page)); });
+    printer.feed("one\f\033");
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"one"}}));
+    printer.feed("C\002two\r\nthree\r\nfour");
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"one"}, {"two", "three"}}));
+    printer.finish();
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"one"}, {"two", "three"}, {"four"}}));
 }
 
 TEST(PrinterStream, BinaryNoiseStaysOnThePage) {

@@ -1,7 +1,10 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -106,6 +109,74 @@ TEST_F(PrinterTest, APdfPathGetsOneNewPdfPerJobBesideIt) {
     nowhere->write(job_two);
     nowhere->end_job();
     EXPECT_FALSE(nowhere->ok());
+}
+
+// A PDF is drawn as the job's bytes come, under a name of its own, and takes its name only when
+// the job ends, whole.
+TEST_F(PrinterTest, APdfHasItsNameOnlyWhenWhole) {
+    const struct {
+        const char* what;
+        std::string setting;
+        std::string folder;
+        std::vector<std::string> names_in_progress;
+        std::vector<std::string> names_at_end;
+    } cases[] = {
+        {"the PRINT folder", "", "PRINT", {"job-000001.prn"}, {"job-000001.pdf", "job-000001.prn"}},
+        {"a PDF path", "bills.pdf", ".", {}, {"bills-000001.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder start_folder;
+        ::setenv("VARN_PRINTER", c.setting.c_str(), 1);
+        auto printer = make_printer_from_environment(start_folder.path());
+        const std::string folder = start_folder / c.folder;
+        for (int copy = 0; copy < 300; ++copy) printer->write(job_one);
+        std::vector<std::string> drawing;
+        for (const std::string& name : host_names(folder)) {
+            if (name.ends_with(".part")) drawing.push_back(name);
+        }
+        ASSERT_EQ(drawing.size(), 1u);
+        EXPECT_GT(fs::file_size(folder + "/" + drawing.front()), 0u);  // drawn as it goes
+        std::vector<std::string> in_progress = c.names_in_progress;
+        in_progress.push_back(drawing.front());
+        std::sort(in_progress.begin(), in_progress.end());
+        EXPECT_EQ(host_names(folder), in_progress);
+
+        printer->end_job();
+        EXPECT_TRUE(printer->ok());
+        EXPECT_EQ(host_names(folder), c.names_at_end);
+        EXPECT_EQ(words_in_pdf(folder + "/" + c.names_at_end.front()).substr(0, 8), "WIDE tab");
+    }
+}
+
+// The files may grow no larger than the job's bytes: each PDF, fonts and all, fails partway. The
+// printer tells it, and no PDF, whole or not, is left.
+TEST_F(PrinterTest, APdfThatCannotBeWrittenIsToldAndLeavesNothing) {
+    const std::string job(200, '\f');
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 2 * job.size();
+    for (const std::string& setting : {std::string(), std::string("bills.pdf")}) {
+        SCOPED_TRACE(setting);
+        TempFolder start_folder;
+        ::setenv("VARN_PRINTER", setting.c_str(), 1);
+        auto printer = make_printer_from_environment(start_folder.path());
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        printer->write(job);
+        printer->end_job();
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(printer->ok());
+        const std::vector<std::string> left =
+            setting.empty() ? std::vector<std::string>{"PRINT"} : std::vector<std::string>{};
+        EXPECT_EQ(host_names(start_folder.path()), left);
+        if (setting.empty()) {
+            EXPECT_EQ(host_names(start_folder / "PRINT"),
+                      std::vector<std::string>{"job-000001.prn"});
+        }
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(PrinterTest, FolderJobsFollowTheHighestNumberAndOverwriteNothing) {

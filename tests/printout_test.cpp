@@ -1,6 +1,7 @@
 #include "platform/printout.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,9 +22,11 @@ namespace varn {
 namespace {
 
 using testing::command_output;
+using testing::host_names;
 using testing::read_host_file;
 using testing::TempFolder;
 using testing::write_host_file;
+using namespace std::string_literals;
 
 constexpr double column_points = 7.2;
 constexpr double line_points = 12;
@@ -119,6 +123,39 @@ TEST(Printout, PdfTextLandsWhereThePrinterPutsIt) {
         }
     }
 }
+// A long document reaches its output in blocks while its pages are drawn, not at its end; an
+// output that fails makes the document fail.
+TEST(Printout, APdfGoesToItsOutputAsItIsDrawn) {
+    const std::vector<PrintedPage> bill =
+        interpret_printer_stream(testing::GoldenPrintout("bill_example").printout());
+    std::string document;
+    std::size_t blocks = 0;
+    PdfWriter writer([&](std::string_view bytes) {
+        ++blocks;
+        document.append(bytes);
+        return true;
+    });
+    for (int copy = 0; copy < 200 && blocks < 2; ++copy) {
+        for (const PrintedPage& page : bill) writer.add_page(page);
+    }
+    EXPECT_EQ(blocks, 2u);
+    EXPECT_LT(document.size(), 200 * 1024u);
+    EXPECT_TRUE(writer.finish());
+    EXPECT_TRUE(document.starts_with("%PDF-"));
+    EXPECT_TRUE(document.ends_with("%%EOF\n"));
+
+    for (const bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once);
+        std::size_t tries = 0;
+        PdfWriter failing([&](std::string_view) { return !at_once && ++tries > 1; });
+        for (int copy = 0; copy < 100; ++copy) {
+            for (const PrintedPage& page : bill) failing.add_page(page);
+        }
+        EXPECT_TRUE(failing.failed());
+        EXPECT_FALSE(failing.finish());
+    }
+}
+
 // Width and height from a PNG's header.
 std::pair<int, int> png_size(const std::string& png) {
     if (png.size() < 24 || !png.starts_with("\x89PNG")) return {0, 0};
@@ -151,6 +188,61 @@ TEST(Printout, VarnprintWritesAPdfOrOneImageAPage) {
 
     EXPECT_NE(std::system((varnprint + " " + folder / "missing.prn 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((varnprint + " 2>/dev/null").c_str()), 0);
+}
+
+// A job longer than the pieces it is read in (64 KiB), ESC sequences across their ends, is drawn
+// as a whole one is.
+TEST(Printout, VarnprintDrawsALongJobAsAShortOne) {
+    TempFolder folder;
+    std::string job;
+    while (job.size() < 3 * 64 * 1024) {
+        for (const char* name : {"bill_stream", "label_stream", "report_stream"}) {
+            job += testing::GoldenPrintout(name).printout();
+        }
+    }
+    job.insert(64 * 1024 - 2, "\033D\005\012\000\t\t"s);
+    job.insert(2 * 64 * 1024 - 1, "\033C\000\011"s);
+    write_host_file(folder / "long.prn", job);
+    write_host_file(folder / "whole.pdf", pdf_document(interpret_printer_stream(job)));
+    ASSERT_EQ(std::system((VARN_BUILD_DIR "/varnprint " + folder / "long.prn").c_str()), 0);
+    EXPECT_EQ(extracted_pages(folder / "long.pdf"), extracted_pages(folder / "whole.pdf"));
+    EXPECT_EQ(host_names(folder.path()),
+              (std::vector<std::string>{"long.pdf", "long.prn", "whole.pdf"}));
+}
+
+// What cannot be read or written is told, with status 1, and leaves no half PDF: an earlier
+// output stays as it was.
+TEST(Printout, VarnprintTellsWhatItCannotReadOrWrite) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "jobs");
+    write_host_file(folder / "job.prn", "page\f");
+    write_host_file(folder / "earlier.pdf", "earlier");
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"a folder", folder / "jobs -o " + folder / "earlier.pdf",
+         "cannot read " + folder / "jobs: Is a directory"},
+        {"a missing job", folder / "missing.prn -o " + folder / "earlier.pdf",
+         "cannot read " + folder / "missing.prn: No such file or directory"},
+        {"a PDF in a missing folder", folder / "job.prn -o " + folder / "no/job.pdf",
+         "cannot write " + folder / "no/job.pdf"},
+        {"images in a missing folder", folder / "job.prn --png -o " + folder / "no/job",
+         "cannot write " + folder / "no/job-1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string command = VARN_BUILD_DIR "/varnprint " + c.arguments;
+        // The first line: a sanitizer build adds its own report below.
+        const std::string told = command_output(command + " 2>&1");
+        EXPECT_EQ(told.substr(0, told.find('\n')), "varnprint: " + c.message);
+        const int status = std::system((command + " 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(host_names(folder.path()),
+                  (std::vector<std::string>{"earlier.pdf", "job.prn", "jobs"}));
+        EXPECT_EQ(read_host_file(folder / "earlier.pdf"), "earlier");
+    }
 }
 
 }  // namespace
