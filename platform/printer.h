@@ -25,7 +25,8 @@ class Printer {
 // vector, never through a shell; its output is discarded and a job counts as delivered when it
 // ends with status 0). A relative path is taken from start_folder. The default is the folder
 // PRINT inside start_folder, made at the first job, where each job is kept twice: its bytes
-// (job-000001.prn) and drawn (job-000001.pdf).
+// (job-000001.prn) and drawn (job-000001.pdf). A PDF is drawn page by page as the bytes come,
+// into a temporary beside it (NAME-PID-N.part), and takes its name only once it is whole.
 std::unique_ptr<Printer> make_printer_from_environment(const std::string& start_folder);
 
 // Gathers the writes of a printout made of many small pieces and passes them on to the printer
