@@ -37,6 +37,12 @@ std::string pad(std::string_view text, std::size_t width) {
     return padded;
 }
 
+OwingTotals totals_of(const std::vector<Owing>& list) {
+    OwingTotals sum;
+    for (const Owing& owing : list) sum.add(owing.aging);
+    return sum;
+}
+
 class OwesScreen {
   public:
     OwesScreen(App& app, std::vector<Owing> all)
@@ -144,23 +150,8 @@ class OwesScreen {
             ledger_lines_text(ledger), ledger_place);
     }
 
-    OwingTotals totals() const {
-        OwingTotals sum;
-        for (const Owing& owing : shown_) sum.add(owing.aging);
-        return sum;
-    }
-
     void print() {
-        std::vector<std::string> lines;
-        for (const Owing& owing : shown_) {
-            lines.push_back(
-                owing_line(owing.number, owing.name, owing.aging.balance, owing.aging.columns));
-        }
-        const OwingTotals sum = totals();
-        lines.push_back(owing_line(-1, "Total", sum.balance, sum.columns));
-        std::string title = "WHO OWES WHAT";
-        if (maintainer_) title += ", " + *maintainer_;
-        print_book_lines(sources_, {title, owing_column_head()}, lines, app_.printer);
+        print_owing_list(sources_, shown_, maintainer_, app_.printer);
         app_.popups.message_box("The list is printed.", {});
     }
 
@@ -180,7 +171,7 @@ class OwesScreen {
                     first + row == current_ ? current_attr : list_attr);
         }
         if (shown_.empty()) put_row(list_top, "Nobody here owes anything.", list_attr);
-        const OwingTotals sum = totals();
+        const OwingTotals sum = totals_of(shown_);
         put_row(list_top + list_rows, owing_line(-1, "Total", sum.balance, sum.columns), list_attr);
         put_row(list_top + list_rows + 1, std::string(key_legend), list_attr);
         window_.set_scroll_markers(first > 0, first + list_rows < static_cast<int>(shown_.size()));
@@ -228,6 +219,20 @@ std::string owing_column_head() {
         head += right_justify(8, label);
     }
     return head;
+}
+
+void print_owing_list(const BookSources& sources, const std::vector<Owing>& shown,
+                      const std::optional<std::string>& maintainer, Printer& printer) {
+    std::vector<std::string> lines;
+    for (const Owing& owing : shown) {
+        lines.push_back(
+            owing_line(owing.number, owing.name, owing.aging.balance, owing.aging.columns));
+    }
+    const OwingTotals sum = totals_of(shown);
+    lines.push_back(owing_line(-1, "Total", sum.balance, sum.columns));
+    std::string title = "WHO OWES WHAT";
+    if (maintainer) title += ", " + *maintainer;
+    print_book_lines(sources, {title, owing_column_head()}, lines, printer);
 }
 
 std::string ledger_lines_text(const YearLedger& ledger) {
