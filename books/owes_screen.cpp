@@ -21,8 +21,9 @@ constexpr int list_top = 2;
 constexpr int list_rows = 18;
 constexpr std::string_view key_legend =
     "Enter:lines A:amount N:name U:number M:maintainer F:one maintainer P:print Esc";
+// The widest the list frame leaves room for on 80 columns, as ledger_lines_text's lines are.
 constexpr PopupPlacement ledger_place{
-    .row = 2, .column = 0, .height = 17, .width = 77, .attr = 0x1F, .frame = FrameStyle::list};
+    .row = 2, .column = 0, .height = 17, .width = 76, .attr = 0x1F, .frame = FrameStyle::list};
 
 // Money in eight columns without its "$", so that six amounts fit beside a name.
 std::string amount(std::int32_t cents) {
@@ -245,7 +246,8 @@ std::string ledger_lines_text(const YearLedger& ledger) {
             text += "-- this month --\n";
         }
         const AccountEntry& entry = line.entry;
-        text += format_text("%-8.8s %-35.35s %9s %9s %12s\n", entry.date.c_str(),
+        // The due's money text is 12 wide for a credit and starts with blanks: no gap before it.
+        text += format_text("%-8.8s %-35.35s %9s %9s%12s\n", entry.date.c_str(),
                             entry.description.c_str(), money_text(entry.billed).c_str(),
                             money_text(entry.paid).c_str(), money_text(entry.due).c_str());
     }
