@@ -155,7 +155,6 @@ class Export {
         }
         assign_utf8_text(texts_[at], stop_date_text(r));
         const auto& t = texts_;
-        name_ = t[0];
         const std::string charge = decimal_money(r.monthly_charge);
         customers_.row({number_, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10],
                         charge, t[11]});
@@ -178,12 +177,12 @@ class Export {
         const char* taxed =
             !entry.tax_flag.empty() && ascii_upper(entry.tax_flag[0]) == 'Y' ? "Y" : "N";
         const char* place = place_text(line.place);
-        entries_.row({year_text_, number_, name_, place, date_text_, description_,
+        entries_.row({year_text_, number_, texts_[0], place, date_text_, description_,
                       decimal_money(entry.billed), decimal_money(entry.paid),
                       decimal_money(entry.due), taxed});
         const SheetCell date_cell = date ? SheetCell{*date} : SheetCell{date_text_.c_str()};
         book_.add_row(entry_sheet_,
-                      {std::int64_t{year_}, std::int64_t{number_value_}, name_.c_str(), place,
+                      {std::int64_t{year_}, std::int64_t{number_value_}, texts_[0].c_str(), place,
                        date_cell, description_.c_str(), Cents{entry.billed}, Cents{entry.paid},
                        Cents{entry.due}, taxed});
     }
@@ -219,10 +218,10 @@ class Export {
     Workbook::Sheet customer_sheet_ = 0;
     Workbook::Sheet entry_sheet_ = 0;
     YearLedger ledger_;
-    // The customer whose entries are written, and the texts of the row being written.
+    // The customer whose entries are written, its number and texts (the name first), and the
+    // texts of the entry being written.
     std::int32_t number_value_ = 0;
     std::string number_;
-    std::string name_;
     std::array<std::string, 12> texts_;
     std::string date_text_;
     std::string description_;
