@@ -21,8 +21,8 @@ using testing::write_host_file;
 // charge of 103 days and one of 23; Cole paid up and Dunn in credit owe nothing.
 void write_owing_books(BooksTestApp& t) {
     t.write_books_customers(
-        {addressed("Adams Bo", "Y", "", "Lee"), addressed("Brown Al", "Y", "", "Ruiz"),
-         addressed("Cole Cy", "Y", "", "Lee"), addressed("Dunn Di", "Y", "", "Ruiz")});
+        {addressed("Adams Bo", "Y", "", "Lee"), addressed("Brown Al", "Y", "", "Rodriguez Ortiz"),
+         addressed("Cole Cy", "Y", "", "Lee"), addressed("Dunn Di", "Y", "", "Rodriguez Ortiz")});
     t.write_history(0,
                     {carried(1200), charge("01/05/93", "Monthly Pool Service for JAN", 4500, 5700),
                      payment("01/20/93", 3000, 2700),
@@ -54,7 +54,8 @@ TEST(BookPrintouts, WhoOwesWhatAsTheListShowsIt) {
 TEST(BookPrintouts, WhoOwesWhatOfOneMaintainer) {
     BooksTestApp t;
     write_owing_books(t);
-    print_owing_list(t.sources(), owing_by_amount(t, "Ruiz"), "Ruiz", t.printer);
+    print_owing_list(t.sources(), owing_by_amount(t, "Rodriguez Ortiz"), "Rodriguez Ortiz",
+                     t.printer);
     expect_printout(t.printer.all_bytes(), "books_who_owes_one_maintainer");
 }
 
