@@ -1,5 +1,9 @@
 #include "books/book_check.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "accounts/bill_settings.h"
 #include "common/money.h"
 #include "common/text.h"
+#include "platform/dos_names.h"
 #include "records/customer_index.h"
 #include "records/index_line.h"
 #include "records/month_end_close.h"
@@ -55,13 +60,34 @@ std::optional<std::int32_t> ledger_file_number(std::string_view name) {
     return number;
 }
 
+// The data folder is walked as the host lists it, keeping only the names found beyond the last
+// customer: a folder of 100,000 customers holds 200,000 ledger files, and a listing of them
+// would cost memory for each. Told as a sorted listing would: the current files, then the
+// history files, each by name.
 void check_folder_files(const BookSources& sources, std::int32_t last_number, const Found& found) {
-    for (const char* pattern : {"*.CUR", "*.HIS"}) {
-        for (const DirectoryEntry& file : sources.files.list(sources.data_path + pattern)) {
-            const std::optional<std::int32_t> number = ledger_file_number(file.name);
-            if (file.is_directory || !number || *number <= last_number) continue;
-            found({FaultKind::ledger_without_customer, *number,
-                   file.name + " is the ledger of customer " + std::to_string(*number) +
+    const std::string folder = sources.files.names().host_path(sources.data_path);
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::pair<std::string, std::int32_t>> current;
+    std::vector<std::pair<std::string, std::int32_t>> history;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::optional<std::int32_t> number = ledger_file_number(name);
+        if (!number || *number <= last_number) continue;
+        struct stat info {};
+        const bool is_folder = entry->d_type == DT_DIR ||
+                               (entry->d_type == DT_UNKNOWN &&
+                                ::stat((folder + "/" + std::string(name)).c_str(), &info) == 0 &&
+                                S_ISDIR(info.st_mode));
+        if (is_folder) continue;
+        (name.size() == 10 ? current : history).emplace_back(name, *number);
+    }
+    ::closedir(dir);
+    for (auto* files : {&current, &history}) {
+        std::sort(files->begin(), files->end());
+        for (const auto& [name, number] : *files) {
+            found({FaultKind::ledger_without_customer, number,
+                   name + " is the ledger of customer " + std::to_string(number) +
                        ", whom the customer file does not have."});
         }
     }
@@ -229,7 +255,9 @@ CheckStatus check_books(const BookSources& sources, const Found& found) {
     const std::int32_t last_number = probe.last_number();
     probe.close();
 
-    if (sources.files.exists(month_end_journal_name(sources.data_path))) {
+    // Looked for by a listing of the one name, in any case: a lookup of a missing name would
+    // keep the names of the whole folder to find its spelling.
+    if (!sources.files.list(month_end_journal_name(sources.data_path)).empty()) {
         counted({FaultKind::journal_present, -1,
                  "MONTHEND.JNL is there: a month end was cut off, and the billing program "
                  "settles it when it starts next."});

@@ -25,14 +25,20 @@ std::string number_text(std::int64_t number) {
     return std::to_string(number);
 }
 
-std::string_view place_text(EntryPlace place) {
+const char* place_text(EntryPlace place) {
     return place == EntryPlace::history ? "history" : "this month";
 }
 
-std::string iso_date(const Date& date) {
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
+// "1993-01-05", by hand: an export formats a date for every entry.
+void iso_date(const Date& date, std::string& text) {
+    text.assign("0000-00-00");
+    const auto put = [&text](std::size_t end, int value, int digits) {
+        for (int i = 0; i < digits; ++i, value /= 10)
+            text[end - i] = static_cast<char>('0' + value % 10);
+    };
+    put(3, date.year, 4);
+    put(6, date.month, 2);
+    put(9, date.day, 2);
 }
 
 // A CSV file and its temporary: written as the rows come, renamed when whole.
@@ -64,6 +70,7 @@ class Export {
     Export(const BookSources& sources, const std::string& folder, int year)
         : sources_(sources),
           year_(year),
+          year_text_(number_text(year)),
           yy_(two_digit_year(year)),
           with_current_(year == sources.today.year),
           customers_(sources.files, export_file_name(folder, "customers.csv")),
@@ -81,32 +88,23 @@ class Export {
         if (!book_.good()) return failed(book_name_);
         customers_.header(customer_header);
         entries_.header(entry_header);
-        // The workbook's sheets are written one after the other: customers, then entries
-        // on a second pass, then quarters.
-        book_.add_sheet("customers", customer_header);
+        // One pass fills the customers and the entries at once; the quarters follow.
+        customer_sheet_ = book_.add_sheet("customers", customer_header);
+        entry_sheet_ = book_.add_sheet("entries", entry_header);
         std::string unread;
         const auto note_unread = [&unread](const std::string& name) {
             if (unread.empty()) unread = name;
         };
-        const CustomerPass pass =
-            for_each_customer(sources_, [&](std::int32_t number, const CustomerRecord* record) {
-                ++result.customers;
-                if (record == nullptr) {
-                    note_unread("CUSTOMER.DAT, customer " + std::to_string(number) + ",");
-                } else {
-                    add_customer(number, *record);
-                }
-            });
-        if (pass.status != CustomerFileStatus::ok) {
-            result.status = ExportStatus::no_customers;
-            return result;
-        }
-        book_.add_sheet("entries", entry_header);
         QuarterTotals history;
         QuarterTotals current;
-        const CustomerPass second = for_each_customer(sources_, [&](std::int32_t number,
-                                                                    const CustomerRecord* record) {
-            if (record == nullptr) return note_unread("CUSTOMER.DAT");
+        const CustomerPass pass = for_each_customer(sources_, [&](std::int32_t number,
+                                                                  const CustomerRecord* record) {
+            ++result.customers;
+            if (record == nullptr) {
+                return note_unread("CUSTOMER.DAT, customer " + std::to_string(number) + ",");
+            }
+            // Once anything is unread nothing is written, so the rest is only read.
+            if (unread.empty()) add_customer(number, *record);
             read_year_ledger(sources_, yy_, number, with_current_, ledger_);
             if (!nothing_left_unread(ledger_.history)) {
                 note_unread(history_account_file_name(sources_.data_path, yy_, number));
@@ -114,14 +112,17 @@ class Export {
             if (!nothing_left_unread(ledger_.current)) {
                 note_unread(current_account_file_name(sources_.data_path, number));
             }
-            const std::string name = utf8_text(record->name);
+            result.entries += static_cast<std::int64_t>(ledger_.entries.size());
+            if (!unread.empty()) return;
             for (const YearEntry& line : ledger_.entries) {
-                ++result.entries;
                 add_to_quarter(line.entry, line.place == EntryPlace::history ? history : current);
-                add_entry(number, name, line);
+                add_entry(line);
             }
         });
-        if (second.status != CustomerFileStatus::ok) note_unread("CUSTOMER.DAT");
+        if (pass.status != CustomerFileStatus::ok) {
+            result.status = ExportStatus::no_customers;
+            return result;
+        }
         if (!unread.empty()) {
             ExportResult failure = failed(unread);
             failure.status = ExportStatus::cannot_read;
@@ -143,56 +144,69 @@ class Export {
         return {.status = ExportStatus::cannot_write, .file = name};
     }
 
+    // The texts of a row are kept from row to row, so that a row costs no allocations.
     void add_customer(std::int32_t number, const CustomerRecord& r) {
-        const std::string n = number_text(number);
-        const std::array<std::string, 12> t = {
-            utf8_text(r.name),      utf8_text(r.sort_name),  utf8_text(r.active),
-            utf8_text(r.street1),   utf8_text(r.street2),    utf8_text(r.city),
-            utf8_text(r.state),     utf8_text(r.zip),        utf8_text(r.country),
-            utf8_text(r.telephone), utf8_text(r.maintainer), utf8_text(stop_date_text(r))};
+        number_ = number_text(number);
+        std::size_t at = 0;
+        for (const std::string* field :
+             {&r.name, &r.sort_name, &r.active, &r.street1, &r.street2, &r.city, &r.state, &r.zip,
+              &r.country, &r.telephone, &r.maintainer}) {
+            assign_utf8_text(texts_[at++], *field);
+        }
+        assign_utf8_text(texts_[at], stop_date_text(r));
+        const auto& t = texts_;
         const std::string charge = decimal_money(r.monthly_charge);
-        customers_.row(
-            {n, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], charge, t[11]});
-        book_.add_row({std::int64_t{number}, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                       t[9], t[10], Cents{r.monthly_charge}, t[11]});
+        customers_.row({number_, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10],
+                        charge, t[11]});
+        book_.add_row(customer_sheet_,
+                      {std::int64_t{number}, t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),
+                       t[4].c_str(), t[5].c_str(), t[6].c_str(), t[7].c_str(), t[8].c_str(),
+                       t[9].c_str(), t[10].c_str(), Cents{r.monthly_charge}, t[11].c_str()});
+        number_value_ = number;
     }
 
-    void add_entry(std::int32_t number, const std::string& name, const YearEntry& line) {
+    void add_entry(const YearEntry& line) {
         const AccountEntry& entry = line.entry;
         const std::optional<Date> date = ledger_date(entry.date, sources_.today);
-        const std::string date_text = date ? iso_date(*date) : utf8_text(entry.date);
-        const std::string description = utf8_text(entry.description);
-        const std::string_view taxed =
+        if (date) {
+            iso_date(*date, date_text_);
+        } else {
+            assign_utf8_text(date_text_, entry.date);
+        }
+        assign_utf8_text(description_, entry.description);
+        const char* taxed =
             !entry.tax_flag.empty() && ascii_upper(entry.tax_flag[0]) == 'Y' ? "Y" : "N";
-        entries_.row({number_text(year_), number_text(number), name, place_text(line.place),
-                      date_text, description, decimal_money(entry.billed),
-                      decimal_money(entry.paid), decimal_money(entry.due), taxed});
-        const SheetCell date_cell =
-            date ? SheetCell{*date} : SheetCell{std::string_view(date_text)};
-        book_.add_row({std::int64_t{year_}, std::int64_t{number}, std::string_view(name),
-                       place_text(line.place), date_cell, std::string_view(description),
-                       Cents{entry.billed}, Cents{entry.paid}, Cents{entry.due}, taxed});
+        const char* place = place_text(line.place);
+        entries_.row({year_text_, number_, texts_[0], place, date_text_, description_,
+                      decimal_money(entry.billed), decimal_money(entry.paid),
+                      decimal_money(entry.due), taxed});
+        const SheetCell date_cell = date ? SheetCell{*date} : SheetCell{date_text_.c_str()};
+        book_.add_row(entry_sheet_,
+                      {std::int64_t{year_}, std::int64_t{number_value_}, texts_[0].c_str(), place,
+                       date_cell, description_.c_str(), Cents{entry.billed}, Cents{entry.paid},
+                       Cents{entry.due}, taxed});
     }
 
     // Billed and taxes from the history, paid not billed from the current month, and the
     // income Billed - Taxes + Paid not billed, as the income report prints them.
     void write_quarters(const QuarterTotals& history, const QuarterTotals& current) {
         quarters_.header(quarter_header);
-        book_.add_sheet("quarters", quarter_header);
+        const Workbook::Sheet sheet = book_.add_sheet("quarters", quarter_header);
         for (std::size_t q = 0; q < 4; ++q) {
             const std::int32_t income =
                 add_to_balance(history.received[q], current.received[q], history.taxes[q]);
-            quarters_.row({number_text(year_), number_text(static_cast<std::int64_t>(q + 1)),
+            quarters_.row({year_text_, number_text(static_cast<std::int64_t>(q + 1)),
                            decimal_money(history.received[q]), decimal_money(history.taxes[q]),
                            decimal_money(current.received[q]), decimal_money(income)});
-            book_.add_row({std::int64_t{year_}, static_cast<std::int64_t>(q + 1),
-                           Cents{history.received[q]}, Cents{history.taxes[q]},
-                           Cents{current.received[q]}, Cents{income}});
+            book_.add_row(sheet, {std::int64_t{year_}, static_cast<std::int64_t>(q + 1),
+                                  Cents{history.received[q]}, Cents{history.taxes[q]},
+                                  Cents{current.received[q]}, Cents{income}});
         }
     }
 
     const BookSources& sources_;
     int year_;
+    std::string year_text_;
     std::string yy_;
     bool with_current_;
     CsvFile customers_;
@@ -201,7 +215,16 @@ class Export {
     std::string book_name_;
     std::string book_temporary_;
     Workbook book_;
+    Workbook::Sheet customer_sheet_ = 0;
+    Workbook::Sheet entry_sheet_ = 0;
     YearLedger ledger_;
+    // The customer whose entries are written, its number and texts (the name first), and the
+    // texts of the entry being written.
+    std::int32_t number_value_ = 0;
+    std::string number_;
+    std::array<std::string, 12> texts_;
+    std::string date_text_;
+    std::string description_;
 };
 
 }  // namespace

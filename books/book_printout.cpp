@@ -1,5 +1,7 @@
 #include "books/book_printout.h"
 
+#include <algorithm>
+
 #include "common/page_driver.h"
 #include "reports/report_sources.h"
 
@@ -10,13 +12,25 @@ namespace {
 // the 39th goes first on the next sheet, so every sheet holds 38.
 constexpr PageCount book_sheet{.limit = 59, .line_count = 20};
 
+// The title and today's date, printed double width: after the first character, which becomes
+// the code of double width, 40 fill the sheet's 80 columns. A long title (a maintainer's name, a
+// period) gives up the gap before the date, then its own end, rather than running on to a line
+// of its own.
+std::string title_line(const std::string& title, const std::string& today) {
+    constexpr std::size_t width = 41;
+    std::string line = "  " + title;
+    line.resize(std::min(line.size(), width - today.size() - 1));
+    line += std::string(std::clamp<std::size_t>(width - today.size() - line.size(), 1, 5), ' ');
+    return line + today;
+}
+
 }  // namespace
 
 void print_book_lines(const BookSources& sources, const BookPage& page,
                       const std::vector<std::string>& lines, Printer& printer) {
     GatheringPrinter gathered(printer);
     PageDriver pages(gathered, book_sheet);
-    const std::string title = double_width("  " + page.title + "     " + sources.today_text);
+    const std::string title = double_width(title_line(page.title, sources.today_text));
     const auto print_head = [&] {
         print_report_page_head(gathered, sources.heading);
         pages.print("\v%s\r\n\r\n%s\r\n\r\n", title.c_str(), page.column_head.c_str());

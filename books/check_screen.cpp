@@ -4,6 +4,7 @@
 #include "books/books_help.h"
 #include "books/commands.h"
 #include "program/app.h"
+#include "screen/wrap.h"
 
 namespace varn {
 namespace {
@@ -29,6 +30,21 @@ CheckReport check_report(const BookSources& sources) {
     return report;
 }
 
+// A finding is longer than the sheet is wide: its words go on to lines of their own, indented,
+// so that each line the page driver counts is one line on paper.
+void print_check_report(const BookSources& sources, const CheckReport& report, Printer& printer) {
+    constexpr int width = 77;
+    std::vector<std::string> lines;
+    for (const std::string& finding : report.lines) {
+        bool first = true;
+        for (const std::string& line : wrap_lines(finding, width)) {
+            lines.push_back(first ? line : "  " + line);
+            first = false;
+        }
+    }
+    print_book_lines(sources, {"CHECK OF THE BOOKS", "What does not hold"}, lines, printer);
+}
+
 MenuOutcome show_book_check(App& app) {
     const BookSources sources = book_sources(app);
     app.popups.notice("Checking every file of the books ...", {.width = 30});
@@ -40,8 +56,7 @@ MenuOutcome show_book_check(App& app) {
     app.popups.text_window("CHECK OF THE BOOKS, " + sources.today_text, text, report_place,
                            books_help_chapter);
     if (app.popups.ask_yes_no("Should I print the check of the books ?")) {
-        print_book_lines(sources, {"CHECK OF THE BOOKS", "What does not hold"}, report.lines,
-                         app.printer);
+        print_check_report(sources, report, app.printer);
     }
     return MenuOutcome::stay;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books/book_check.h"
+#include "platform/printer.h"
 #include "screen/menu.h"
 
 namespace varn {
@@ -17,6 +18,7 @@ struct CheckReport {
     std::vector<std::string> lines;
 };
 CheckReport check_report(const BookSources& sources);
+void print_check_report(const BookSources& sources, const CheckReport& report, Printer& printer);
 
 MenuOutcome show_book_check(App& app);
 

@@ -6,7 +6,12 @@ namespace varn {
 
 std::string utf8_text(std::string_view cp437) {
     std::string text;
-    text.reserve(cp437.size());
+    assign_utf8_text(text, cp437);
+    return text;
+}
+
+void assign_utf8_text(std::string& text, std::string_view cp437) {
+    text.clear();
     for (const char c : cp437) {
         if (c == '\0') break;
         const auto byte = static_cast<std::uint8_t>(c);
@@ -18,7 +23,6 @@ std::string utf8_text(std::string_view cp437) {
             append_cp437_as_utf8(text, byte);
         }
     }
-    return text;
 }
 
 std::string decimal_money(std::int32_t cents) {

@@ -11,6 +11,8 @@ namespace varn {
 
 // The text of a record, code page 437, in UTF-8. A NUL ends it.
 std::string utf8_text(std::string_view cp437);
+// The same into text, which keeps its room from one record to the next.
+void assign_utf8_text(std::string& text, std::string_view cp437);
 
 // Cents as a plain decimal number: "1234.56", "-0.05", "0.00".
 std::string decimal_money(std::int32_t cents);

@@ -21,8 +21,9 @@ constexpr int list_top = 2;
 constexpr int list_rows = 18;
 constexpr std::string_view key_legend =
     "Enter:lines A:amount N:name U:number M:maintainer F:one maintainer P:print Esc";
+// The widest the list frame leaves room for on 80 columns, as ledger_lines_text's lines are.
 constexpr PopupPlacement ledger_place{
-    .row = 2, .column = 0, .height = 17, .width = 77, .attr = 0x1F, .frame = FrameStyle::list};
+    .row = 2, .column = 0, .height = 17, .width = 76, .attr = 0x1F, .frame = FrameStyle::list};
 
 // Money in eight columns without its "$", so that six amounts fit beside a name.
 std::string amount(std::int32_t cents) {
@@ -35,6 +36,12 @@ std::string pad(std::string_view text, std::size_t width) {
     std::string padded(text.substr(0, width));
     padded.resize(width, ' ');
     return padded;
+}
+
+OwingTotals totals_of(const std::vector<Owing>& list) {
+    OwingTotals sum;
+    for (const Owing& owing : list) sum.add(owing.aging);
+    return sum;
 }
 
 class OwesScreen {
@@ -144,23 +151,8 @@ class OwesScreen {
             ledger_lines_text(ledger), ledger_place);
     }
 
-    OwingTotals totals() const {
-        OwingTotals sum;
-        for (const Owing& owing : shown_) sum.add(owing.aging);
-        return sum;
-    }
-
     void print() {
-        std::vector<std::string> lines;
-        for (const Owing& owing : shown_) {
-            lines.push_back(
-                owing_line(owing.number, owing.name, owing.aging.balance, owing.aging.columns));
-        }
-        const OwingTotals sum = totals();
-        lines.push_back(owing_line(-1, "Total", sum.balance, sum.columns));
-        std::string title = "WHO OWES WHAT";
-        if (maintainer_) title += ", " + *maintainer_;
-        print_book_lines(sources_, {title, owing_column_head()}, lines, app_.printer);
+        print_owing_list(sources_, shown_, maintainer_, app_.printer);
         app_.popups.message_box("The list is printed.", {});
     }
 
@@ -180,7 +172,7 @@ class OwesScreen {
                     first + row == current_ ? current_attr : list_attr);
         }
         if (shown_.empty()) put_row(list_top, "Nobody here owes anything.", list_attr);
-        const OwingTotals sum = totals();
+        const OwingTotals sum = totals_of(shown_);
         put_row(list_top + list_rows, owing_line(-1, "Total", sum.balance, sum.columns), list_attr);
         put_row(list_top + list_rows + 1, std::string(key_legend), list_attr);
         window_.set_scroll_markers(first > 0, first + list_rows < static_cast<int>(shown_.size()));
@@ -230,6 +222,20 @@ std::string owing_column_head() {
     return head;
 }
 
+void print_owing_list(const BookSources& sources, const std::vector<Owing>& shown,
+                      const std::optional<std::string>& maintainer, Printer& printer) {
+    std::vector<std::string> lines;
+    for (const Owing& owing : shown) {
+        lines.push_back(
+            owing_line(owing.number, owing.name, owing.aging.balance, owing.aging.columns));
+    }
+    const OwingTotals sum = totals_of(shown);
+    lines.push_back(owing_line(-1, "Total", sum.balance, sum.columns));
+    std::string title = "WHO OWES WHAT";
+    if (maintainer) title += ", " + *maintainer;
+    print_book_lines(sources, {title, owing_column_head()}, lines, printer);
+}
+
 std::string ledger_lines_text(const YearLedger& ledger) {
     std::string text;
     EntryPlace place = EntryPlace::history;
@@ -240,7 +246,8 @@ std::string ledger_lines_text(const YearLedger& ledger) {
             text += "-- this month --\n";
         }
         const AccountEntry& entry = line.entry;
-        text += format_text("%-8.8s %-35.35s %9s %9s %12s\n", entry.date.c_str(),
+        // The due's money text is 12 wide for a credit and starts with blanks: no gap before it.
+        text += format_text("%-8.8s %-35.35s %9s %9s%12s\n", entry.date.c_str(),
                             entry.description.c_str(), money_text(entry.billed).c_str(),
                             money_text(entry.paid).c_str(), money_text(entry.due).c_str());
     }

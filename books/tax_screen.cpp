@@ -55,6 +55,13 @@ std::vector<std::string> tax_lines(const SalesTax& tax) {
     return lines;
 }
 
+void print_sales_tax(const BookSources& sources, const SalesTax& tax, const Month& first,
+                     const Month& last, Printer& printer) {
+    print_book_lines(
+        sources, {"SALES TAX " + month_text(first) + " TO " + month_text(last), tax_column_head()},
+        tax_lines(tax), printer);
+}
+
 MenuOutcome show_sales_tax(App& app) {
     const BookSources sources = book_sources(app);
     const Month now{sources.today.year, sources.today.month};
@@ -79,10 +86,7 @@ MenuOutcome show_sales_tax(App& app) {
     app.popups.text_window("SALES TAX " + month_text(*first) + " TO " + month_text(*last), text,
                            table_place, books_help_chapter);
     if (app.popups.ask_yes_no("Should I print the sales tax ?")) {
-        print_book_lines(
-            sources,
-            {"SALES TAX " + month_text(*first) + " TO " + month_text(*last), tax_column_head()},
-            tax_lines(tax), app.printer);
+        print_sales_tax(sources, tax, *first, *last, app.printer);
     }
     return MenuOutcome::stay;
 }

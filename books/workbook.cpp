@@ -6,16 +6,39 @@
 
 namespace varn {
 
-struct Workbook::Library {
-    lxw_workbook* book = nullptr;
+namespace {
+
+struct SheetParts {
     lxw_worksheet* sheet = nullptr;
-    lxw_format* bold = nullptr;
-    lxw_format* money = nullptr;
-    lxw_format* date = nullptr;
     lxw_row_t row = 0;
     std::string name;
     std::vector<std::string> header;
     int part = 1;
+};
+
+}  // namespace
+
+struct Workbook::Library {
+    lxw_workbook* book = nullptr;
+    lxw_format* bold = nullptr;
+    lxw_format* money = nullptr;
+    lxw_format* date = nullptr;
+    std::vector<SheetParts> sheets;
+
+    // The sheet's next part, its header written; false when the library could not add it.
+    bool start_part(SheetParts& parts) {
+        const std::string name =
+            parts.part == 1 ? parts.name : parts.name + " " + std::to_string(parts.part);
+        parts.sheet = workbook_add_worksheet(book, name.c_str());
+        if (parts.sheet == nullptr) return false;
+        lxw_col_t column = 0;
+        for (const std::string& cell : parts.header) {
+            worksheet_write_string(parts.sheet, 0, column++, cell.c_str(), bold);
+        }
+        worksheet_set_column(parts.sheet, 0, column, 14, nullptr);
+        parts.row = 1;
+        return true;
+    }
 };
 
 // The rows one sheet of the format holds.
@@ -40,58 +63,41 @@ Workbook::~Workbook() {
     if (library_->book != nullptr) lxw_workbook_free(library_->book);
 }
 
-void Workbook::add_sheet(const char* name, std::span<const std::string_view> header) {
-    library_->name = name;
-    library_->header.assign(header.begin(), header.end());
-    library_->part = 1;
-    start_sheet();
+Workbook::Sheet Workbook::add_sheet(const char* name, std::span<const std::string_view> header) {
+    SheetParts& parts = library_->sheets.emplace_back();
+    parts.name = name;
+    parts.header.assign(header.begin(), header.end());
+    if (good_ && !library_->start_part(parts)) good_ = false;
+    return library_->sheets.size() - 1;
 }
 
-void Workbook::start_sheet() {
+void Workbook::add_row(Sheet sheet, std::initializer_list<SheetCell> cells) {
     if (!good_) return;
-    const std::string name = library_->part == 1
-                                 ? library_->name
-                                 : library_->name + " " + std::to_string(library_->part);
-    library_->sheet = workbook_add_worksheet(library_->book, name.c_str());
-    if (library_->sheet == nullptr) {
-        good_ = false;
-        return;
+    SheetParts& parts = library_->sheets[sheet];
+    if (parts.row == sheet_rows) {
+        ++parts.part;
+        if (!library_->start_part(parts)) {
+            good_ = false;
+            return;
+        }
     }
     lxw_col_t column = 0;
-    for (const std::string& cell : library_->header) {
-        worksheet_write_string(library_->sheet, 0, column++, cell.c_str(), library_->bold);
-    }
-    worksheet_set_column(library_->sheet, 0, column, 14, nullptr);
-    library_->row = 1;
-}
-
-void Workbook::add_row(std::initializer_list<SheetCell> cells) {
-    if (good_ && library_->row == sheet_rows) {
-        ++library_->part;
-        start_sheet();
-    }
-    if (!good_) return;
-    lxw_col_t column = 0;
-    const lxw_row_t row = library_->row++;
+    const lxw_row_t row = parts.row++;
     for (const SheetCell& cell : cells) {
         lxw_error error = LXW_NO_ERROR;
-        if (const auto* text = std::get_if<std::string_view>(&cell)) {
-            // An empty text is an empty cell.
-            if (!text->empty()) {
-                const std::string value(*text);
-                error =
-                    worksheet_write_string(library_->sheet, row, column, value.c_str(), nullptr);
-            }
+        if (const auto* text = std::get_if<const char*>(&cell)) {
+            if (**text != '\0')
+                error = worksheet_write_string(parts.sheet, row, column, *text, nullptr);
         } else if (const auto* number = std::get_if<std::int64_t>(&cell)) {
-            error = worksheet_write_number(library_->sheet, row, column,
-                                           static_cast<double>(*number), nullptr);
+            error = worksheet_write_number(parts.sheet, row, column, static_cast<double>(*number),
+                                           nullptr);
         } else if (const auto* cents = std::get_if<Cents>(&cell)) {
-            error = worksheet_write_number(library_->sheet, row, column, cents->value / 100.0,
+            error = worksheet_write_number(parts.sheet, row, column, cents->value / 100.0,
                                            library_->money);
         } else {
             const Date& date = std::get<Date>(cell);
             lxw_datetime value{date.year, date.month, date.day, 0, 0, 0};
-            error = worksheet_write_datetime(library_->sheet, row, column, &value, library_->date);
+            error = worksheet_write_datetime(parts.sheet, row, column, &value, library_->date);
         }
         if (error != LXW_NO_ERROR) good_ = false;
         ++column;

@@ -1,7 +1,8 @@
 #pragma once
 // The workbook for the accountant: sheets of rows, texts and money (as numbers in a currency
 // format) and dates, written by the spreadsheet library to a host file, a row at a time, so that
-// its memory does not grow with the rows.
+// its memory does not grow with the rows. Each sheet takes its rows in order, and rows may go to
+// several sheets in turn, so that one pass over the books fills them all.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -17,7 +18,8 @@ namespace varn {
 struct Cents {
     std::int32_t value = 0;
 };
-using SheetCell = std::variant<std::string_view, std::int64_t, Cents, Date>;
+// A text is NUL-terminated, as the library takes it; an empty one is an empty cell.
+using SheetCell = std::variant<const char*, std::int64_t, Cents, Date>;
 
 class Workbook {
   public:
@@ -27,17 +29,17 @@ class Workbook {
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    // A new sheet, which the rows after go to; its first row bold. Rows beyond what a sheet can
-    // hold go on to a sheet of the same head named "entries 2", "entries 3", ...
-    void add_sheet(const char* name, std::span<const std::string_view> header);
-    void add_row(std::initializer_list<SheetCell> cells);
+    // The sheets are in the workbook in the order they are added.
+    using Sheet = std::size_t;
+    // A new sheet, its first row the header in bold. Rows beyond what a sheet can hold go on to
+    // a sheet of the same head named "entries 2", "entries 3", ..., added then.
+    Sheet add_sheet(const char* name, std::span<const std::string_view> header);
+    void add_row(Sheet sheet, std::initializer_list<SheetCell> cells);
     // Writes the file whole; false when any step failed.
     bool close();
     bool good() const { return good_; }
 
   private:
-    void start_sheet();
-
     struct Library;
     std::unique_ptr<Library> library_;
     bool good_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books/owes_screen.h"
 #include "books_fixture.h"
 
 namespace varn {
@@ -136,6 +137,25 @@ TEST(OwingList, ListsWhoOwesSortedAsAsked) {
     for (const Owing& owing : list) totals.add(owing.aging);
     EXPECT_EQ(totals.balance, 11000);
     EXPECT_EQ(totals.columns, (AgeCents{6000, 0, 3000, 2000, 0}));
+}
+
+// The lines a customer's ledger shows are 76 wide, all the list frame leaves on 80 columns, a
+// full description and a credit included.
+TEST(LedgerLines, HistoryThenThisMonthEachLineInTheWindow) {
+    BooksTestApp t;
+    t.write_history(0, {charge("01/05/93", "Monthly Pool Service for JAN, filter", 4500, 4500),
+                        payment("01/20/93", 5700, -1200)});
+    t.write_current(0, {charge("03/05/93", "Pump", 123456, 122256)});
+    YearLedger ledger;
+    read_year_ledger(t.sources(), "93", 0, true, ledger);
+    EXPECT_EQ(ledger_lines_text(ledger),
+              "-- history of the year --\n"
+              "01/05/93 Monthly Pool Service for JAN, filte    $45.00     $0.00      $45.00\n"
+              "01/20/93 Payment                                 $0.00    $57.00   $12.00 CR\n"
+              "-- this month --\n"
+              "03/05/93 Pump                                 $1234.56     $0.00    $1222.56\n");
+    ledger.entries.clear();
+    EXPECT_EQ(ledger_lines_text(ledger), "-- history of the year --\nNo entries this year.\n");
 }
 
 }  // namespace

@@ -125,6 +125,39 @@ TEST(CheckBooks, FindsEachKindOfFaultInDamagedBooks) {
     EXPECT_EQ(folder_bytes(t.folder.path()), before);
 }
 
+// The files of numbers beyond the last customer, found by their names in whatever case, told
+// as a sorted listing would: the current files, then the history files of any year, by name.
+// Files of customers there are, folders, and names of another shape are no finding.
+TEST(CheckBooks, LedgerFilesOfNoCustomerAreFoundByTheirNames) {
+    BooksTestApp t;
+    write_sound_books(t, "Monthly Pool Service for JAN", "Monthly Pool Service for FEB",
+                      "Monthly Pool Service for MAR");
+    for (const char* stray : {"000012.CUR", "000003.cur", "94000002.HIS", "91000005.his"}) {
+        write_host_file(t.host(stray), "");
+    }
+    for (const char* other :
+         {"92000001.HIS", "00001.CUR", "00000A.CUR", "000004.CURX", "000002.TXT", "9300002.HIS"}) {
+        write_host_file(t.host(other), "");
+    }
+    std::filesystem::create_directory(t.host("000009.CUR"));
+    const std::vector<Finding> found = findings_of(t);
+    std::vector<std::pair<std::int32_t, std::string>> told;
+    for (const Finding& finding : found) {
+        EXPECT_EQ(finding.kind, FaultKind::ledger_without_customer) << finding.text;
+        told.emplace_back(finding.customer, finding.text);
+    }
+    const auto text = [](const char* name, int number) {
+        return std::string(name) + " is the ledger of customer " + std::to_string(number) +
+               ", whom the customer file does not have.";
+    };
+    EXPECT_EQ(told, (std::vector<std::pair<std::int32_t, std::string>>{
+                        {3, text("000003.cur", 3)},
+                        {12, text("000012.CUR", 12)},
+                        {5, text("91000005.his", 5)},
+                        {2, text("94000002.HIS", 2)},
+                    }));
+}
+
 TEST(CheckBooks, ToldWhenTheFilesCannotBeRead) {
     BooksTestApp t;
     CheckStatus status{};
