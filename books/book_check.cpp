@@ -1,8 +1,5 @@
 #include "books/book_check.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -60,29 +57,17 @@ std::optional<std::int32_t> ledger_file_number(std::string_view name) {
     return number;
 }
 
-// The data folder is walked as the host lists it, keeping only the names found beyond the last
-// customer: a folder of 100,000 customers holds 200,000 ledger files, and a listing of them
-// would cost memory for each. Told as a sorted listing would: the current files, then the
-// history files, each by name.
+// The data folder is walked, keeping only the names found beyond the last customer: a folder
+// of 100,000 customers holds 200,000 ledger files, and a listing of them would cost memory for
+// each. Told as a sorted listing would: the current files, then the history files, each by name.
 void check_folder_files(const BookSources& sources, std::int32_t last_number, const Found& found) {
-    const std::string folder = sources.files.names().host_path(sources.data_path);
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-    if (dir == nullptr) return;
     std::vector<std::pair<std::string, std::int32_t>> current;
     std::vector<std::pair<std::string, std::int32_t>> history;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const std::optional<std::int32_t> number = ledger_file_number(name);
-        if (!number || *number <= last_number) continue;
-        struct stat info {};
-        const bool is_folder = entry->d_type == DT_DIR ||
-                               (entry->d_type == DT_UNKNOWN &&
-                                ::stat((folder + "/" + std::string(name)).c_str(), &info) == 0 &&
-                                S_ISDIR(info.st_mode));
-        if (is_folder) continue;
-        (name.size() == 10 ? current : history).emplace_back(name, *number);
-    }
-    ::closedir(dir);
+    sources.files.visit(sources.data_path + "*.*", [&](const DirectoryEntry& entry) {
+        const std::optional<std::int32_t> number = ledger_file_number(entry.name);
+        if (!number || *number <= last_number || entry.is_directory) return;
+        (entry.name.size() == 10 ? current : history).emplace_back(entry.name, *number);
+    });
     for (auto* files : {&current, &history}) {
         std::sort(files->begin(), files->end());
         for (const auto& [name, number] : *files) {

@@ -242,27 +242,35 @@ class HostFileServices : public FileServices {
     }
 
     std::vector<DirectoryEntry> list(const std::string& dos_pattern) override {
+        std::vector<DirectoryEntry> entries;
+        visit(dos_pattern, [&](const DirectoryEntry& entry) { entries.push_back(entry); });
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+        return entries;
+    }
+
+    bool visit(const std::string& dos_pattern,
+               const std::function<void(const DirectoryEntry&)>& visit) override {
         const auto [folder, leaf] = split_folder(dos_pattern);
         const std::string path = names_.host_path(folder);
-        std::vector<DirectoryEntry> entries;
         DIR* dir = path.empty() ? nullptr : ::opendir(path.c_str());
         if (dir == nullptr) {
             finish(path.empty() ? FileStatus::not_found : status_of(errno));
-            return entries;
+            return false;
         }
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
             if (name == "." || name == ".." || !matches_wildcard(leaf, name)) continue;
             struct stat info {};
             const bool folder_entry =
-                ::stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-            entries.push_back({name, folder_entry});
+                entry->d_type == DT_DIR ||
+                (entry->d_type == DT_UNKNOWN && ::stat((path + "/" + name).c_str(), &info) == 0 &&
+                 S_ISDIR(info.st_mode));
+            visit({name, folder_entry});
         }
         ::closedir(dir);
-        std::sort(entries.begin(), entries.end(),
-                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
         finish(FileStatus::ok);
-        return entries;
+        return true;
     }
 
     int sync_directory(const std::string& dos_name) override {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ class FileServices {
     // dos_pattern is a folder plus the wildcard, sorted by name. A plain name lists the one
     // entry of that name, in whatever case it exists.
     virtual std::vector<DirectoryEntry> list(const std::string& dos_pattern) = 0;
+    // The same entries, each handed to visit as the folder gives them, in no set order and
+    // none kept: a folder of 200,000 ledger files costs no memory for their names. False when
+    // the folder cannot be read.
+    virtual bool visit(const std::string& dos_pattern,
+                       const std::function<void(const DirectoryEntry&)>& visit) = 0;
     // Makes a rename in the folder of dos_name durable.
     virtual int sync_directory(const std::string& dos_name) = 0;
     // Makes every write so far to the disk holding dos_name durable: one call for many files

@@ -225,6 +225,12 @@ std::vector<DirectoryEntry> FaultyFileServices::list(const std::string& dos_patt
     return passed(inner_.list(dos_pattern));
 }
 
+bool FaultyFileServices::visit(const std::string& dos_pattern,
+                               const std::function<void(const DirectoryEntry&)>& visit) {
+    if (faulted()) return false;
+    return passed(inner_.visit(dos_pattern, visit));
+}
+
 int FaultyFileServices::sync_directory(const std::string& dos_name) {
     if (faulted()) return -1;
     const int result = passed(inner_.sync_directory(dos_name));

@@ -101,6 +101,12 @@ std::vector<DirectoryEntry> KillingFileServices::list(const std::string& dos_pat
     return inner_.list(dos_pattern);
 }
 
+bool KillingFileServices::visit(const std::string& dos_pattern,
+                                const std::function<void(const DirectoryEntry&)>& visit) {
+    count_->next();
+    return inner_.visit(dos_pattern, visit);
+}
+
 int KillingFileServices::sync_directory(const std::string& dos_name) {
     count_->next();
     return inner_.sync_directory(dos_name);

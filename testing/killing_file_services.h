@@ -27,6 +27,8 @@ class KillingFileServices : public FileServices {
     int make_directory(const std::string& dos_name) override;
     bool exists(const std::string& dos_name) override;
     std::vector<DirectoryEntry> list(const std::string& dos_pattern) override;
+    bool visit(const std::string& dos_pattern,
+               const std::function<void(const DirectoryEntry&)>& visit) override;
     int sync_directory(const std::string& dos_name) override;
     int sync_disk(const std::string& dos_name) override;
     FileStatus status() const override { return inner_.status(); }

@@ -329,6 +329,11 @@ class WatchedFileServices : public FileServices {
         watch_.note();
         return inner_.list(dos_pattern);
     }
+    bool visit(const std::string& dos_pattern,
+               const std::function<void(const DirectoryEntry&)>& visit) override {
+        watch_.note();
+        return inner_.visit(dos_pattern, visit);
+    }
     int sync_directory(const std::string& dos_name) override {
         watch_.note();
         return inner_.sync_directory(dos_name);

@@ -259,6 +259,16 @@ TEST_F(FileServicesTest, ListMatchesWildcardsInOrder) {
     EXPECT_EQ(files->list(start / "$$DATA/*.CUR").size(), 1U);
     EXPECT_TRUE(files->list("C:\\MISSING\\*.*").empty());
     EXPECT_EQ(files->status(), FileStatus::not_found);
+
+    // A visit hands on the same entries, in the folder's own order.
+    std::vector<std::string> visited;
+    EXPECT_TRUE(files->visit("C:\\$$data\\93??????.HIS", [&](const DirectoryEntry& entry) {
+        visited.push_back(entry.name + (entry.is_directory ? "/" : ""));
+    }));
+    std::sort(visited.begin(), visited.end());
+    EXPECT_EQ(visited, found);
+    EXPECT_FALSE(files->visit("C:\\MISSING\\*.*", [](const DirectoryEntry&) {}));
+    EXPECT_EQ(files->status(), FileStatus::not_found);
 }
 
 // The new bytes as one piece, or as many small ones gathered into a few writes, or those of a
