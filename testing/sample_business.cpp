@@ -62,11 +62,11 @@ std::vector<SampleLedger> sample_ledgers() {
 }
 
 void write_sample_business(const std::string& folder) {
+    const std::string data = folder + "/$$DATA";
+    std::filesystem::create_directories(data);
     const ConfigurationBytes configuration = encode_configuration(sample_business());
     write_host_file(folder + "/$CMIZER.DAT",
                     std::string(configuration.begin(), configuration.end()));
-    const std::string data = folder + "/$$DATA";
-    std::filesystem::create_directories(data);
     std::string customers;
     std::string index;
     std::int32_t number = 0;
