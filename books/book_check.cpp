@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounts/bill_settings.h"
+#include "books/register_check.h"
 #include "common/money.h"
 #include "common/text.h"
 #include "records/customer_index.h"
@@ -243,6 +244,7 @@ CheckStatus check_books(const BookSources& sources, const Found& found) {
                  "for customer file makes it again."});
     }
     check_folder_files(sources, last_number, counted);
+    check_bill_register(sources, counted);
 
     CustomerCheck customer_check(sources, counted);
     const CustomerPass pass =
