@@ -10,7 +10,8 @@
 // archive, marked as a copy and printed; and all of them written as one PDF each into a folder.
 //
 // The folder is made in VARN_BENCH_FOLDER when set: a disk that syncs slowly makes both sides
-// slower alike, since each bill flushes INVOCNUM.DAT and its posted charge.
+// slower alike, since each bill flushes INVOCNUM.DAT, its archive bytes, its register line and
+// its posted charge.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -126,8 +127,9 @@ void bills_run(benchmark::State& state) {
 }
 
 // Per customer: the record read, the history file and the current account file read whole,
-// INVOCNUM.DAT read and written back with a flush, one entry appended with a flush, and one
-// bill's bytes written to the printer.
+// INVOCNUM.DAT read and written back with a flush, the bill's bytes and a register line appended
+// to the archive and the register, open for the whole run, each with a flush, one entry appended
+// with a flush, and one bill's bytes written to the printer.
 void bare_io_floor(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     FileServices& files = *f.files;
@@ -142,10 +144,14 @@ void bare_io_floor(benchmark::State& state) {
         }
         file->close();
     };
+    const std::string line(register_line_size, 'x');
     const bench::RunPeak peak;
     for (auto _ : state) {
         std::unique_ptr<File> customers =
             files.open(data_path + std::string("CUSTOMER.DAT"), OpenMode::read_write);
+        std::unique_ptr<File> archive =
+            files.open(bill_archive_name(data_path, "9303"), OpenMode::append);
+        std::unique_ptr<File> bills = files.open(bill_register_name(data_path), OpenMode::append);
         for (int n = 0; n < f.customers; ++n) {
             customers->seek(static_cast<long>(n) * customer_record_size, Whence::start);
             customers->read(buffer.data(), customer_record_size);
@@ -159,6 +165,10 @@ void bare_io_floor(benchmark::State& state) {
             invoice->write(buffer.data(), 12);
             invoice->flush();
             invoice->close();
+            archive->write(bill.data(), bill.size());
+            archive->flush();
+            bills->write(line.data(), line.size());
+            bills->flush();
             std::unique_ptr<File> append = files.open(current, OpenMode::append);
             append->size();
             append->write(posted.data(), posted.size());
@@ -167,6 +177,8 @@ void bare_io_floor(benchmark::State& state) {
             f.file_printer->write(bill);
         }
         customers->close();
+        archive->close();
+        bills->close();
         f.file_printer->end_job();
     }
     peak.report(state);

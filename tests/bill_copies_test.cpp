@@ -159,6 +159,36 @@ TEST(BillCopies, PrintedFromTheScreenPostsNothingAndTakesNoNumber) {
     EXPECT_EQ(read_host_file(t.host("BILLS.REG")), register_before);
 }
 
+// From the screen: a month's bills into the folder offered, C:\BILLS, and one bill as a PDF.
+TEST(BillCopies, PdfsWrittenFromTheScreen) {
+    CopiesTestApp t;
+    t.run_bills();
+    t.keys.press({key::down, key::down, key::down, key::enter});  // a month's bills as PDFs
+    t.keys.press(key::esc);                                       // this month, 03/93
+    t.keys.press(key::esc);                                       // into C:\BILLS
+    t.keys.press(key::esc);                                       // told
+    show_bill_copies(t.app);
+    const std::string folder = t.folder.path() + "/BILLS";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/10001-000000-Smith John.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/10002-000001-Jones Mary.pdf"));
+    EXPECT_TRUE(t.keys.saw("2 PDF files of the bills are in"));
+
+    std::filesystem::remove_all(folder);
+    t.keys.press(key::enter);  // by invoice number
+    t.keys.type("10002");
+    t.keys.press(key::esc);
+    t.keys.press(key::enter);                                // the bill found
+    t.keys.press({key::down, key::down, key::enter});        // write it as a PDF
+    t.keys.press({key::esc, key::esc, key::esc, key::esc});  // C:\BILLS, told, actions, list
+    show_bill_copies(t.app);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    const std::string text =
+        testing::command_output("pdftotext -layout '" + folder + "/10002-000001-Jones Mary.pdf' -");
+    EXPECT_EQ(word_after(text, "INVOICE:"), "10002") << text;
+}
+
 // The pages as text: the tab stops of the bill place the address and the customer number.
 TEST(BillCopies, ThePagesAsTheyLookOnPaper) {
     CopiesTestApp t;
