@@ -13,6 +13,7 @@
 #include "customers/customer_selection.h"
 #include "program/app.h"
 #include "program/main_screen.h"
+#include "records/bill_archive.h"
 #include "records/customer_file.h"
 #include "records/invoice_number.h"
 #include "records/ledger_files.h"
@@ -34,6 +35,7 @@ class GatheredBill : public Printer {
         bytes_.clear();
     }
     void drop() { bytes_.clear(); }
+    std::string_view bytes() const { return bytes_; }
 
   private:
     std::string bytes_;
@@ -50,6 +52,7 @@ struct BillRun {
     BillTexts texts;
     std::vector<AccountEntry> entries{};  // the current account file of the customer in hand
     GatheredBill bill{};
+    BillArchive archive;
     bool invoice_failure_accepted = false;
 };
 
@@ -97,6 +100,13 @@ std::optional<std::int32_t> take_invoice_number(BillRun& run) {
 void tell_not_posted(Popups& popups, const std::string& file_name) {
     popups.notice_until_key("The monthly charge could not be added to\n" + file_name +
                                 "\nThis bill is not printed and the run ends here; the bills "
+                                "before it are printed and posted.\nPress any key to Continue.",
+                            bills_notice_place);
+}
+
+void tell_not_kept(Popups& popups, const std::string& file_name) {
+    popups.notice_until_key("This bill could not be kept in\n" + file_name +
+                                "\nIt is not printed or posted and the run ends here; the bills "
                                 "before it are printed and posted.\nPress any key to Continue.",
                             bills_notice_place);
 }
@@ -194,20 +204,33 @@ BillResult bill_customer(BillRun& run) {
                       {.number = number, .customer = customer, .invoice = *invoice});
     bill.print_opening(previous.cents);
     for (const AccountEntry& entry : run.entries) bill.print_entry(entry);
+    if (*charge_due) bill.print_monthly_charge(customer.monthly_charge);
+    bill.print_closing();
+    // Kept as issued, then posted, then printed: a bill reaches the printer only once both
+    // are on the disk, and one whose charge cannot be posted is taken out of the register.
+    if (run.archive.keep(run.bill.bytes(), {.invoice = *invoice,
+                                            .customer = number,
+                                            .date = run.texts.today,
+                                            .total = bill.total(),
+                                            .sort_name = customer.sort_name}) !=
+        ArchiveStatus::ok) {
+        run.bill.drop();
+        tell_not_kept(app.popups, bill_register_name(data_path));
+        return BillResult::end_run;
+    }
     if (*charge_due) {
-        bill.print_monthly_charge(customer.monthly_charge);
         const AccountEntry charge{
             .date = run.texts.today,
             .description = run.texts.charge_text.substr(0, entry_description_width),
             .billed = customer.monthly_charge,
             .due = bill.total()};
         if (append_entry(app.files, current, charge) != LedgerStatus::ok) {
+            run.archive.take_back();
             run.bill.drop();
             tell_not_posted(app.popups, current);
             return BillResult::end_run;
         }
     }
-    bill.print_closing();
     run.bill.send_to(app.printer);
     return BillResult::done;
 }
@@ -257,7 +280,10 @@ BillTexts bill_texts(App& app) {
 
 MenuOutcome print_bills(App& app) {
     back_up_current_accounts(app);
-    BillRun run{.app = app, .texts = bill_texts(app)};
+    BillRun run{.app = app,
+                .texts = bill_texts(app),
+                .archive = BillArchive(app.files, app.configuration.data_path,
+                                       archive_month_of_date(app.dates.today))};
     if (app.popups.ask_yes_no("Do you wish to add a message this month ?")) {
         ask_message(app.screen, run.texts.message);
         run.texts.message_on = true;

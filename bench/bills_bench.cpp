@@ -1,11 +1,17 @@
 // A bills run (ALL) over a data folder of 10,000 and of 100,000 customers, each with a current
 // account file of three entries and a history file, the printer a file: beside it, in the same
 // run, the bare-I/O floor of the same work (the same opens, reads, appends and printer writes,
-// without forming a bill). The peak resident size of each one's runs is reported, so a run over
-// ten times the customers shows whether memory grows with them.
+// without forming a bill), and the file work the run does to keep its bills (each bill's bytes
+// appended to the month's archive and its line to the register, both flushed): the run without
+// its archive costs the run less that work. The peak resident size of each one's runs is
+// reported, so a run over ten times the customers shows whether memory grows with them.
+//
+// Then the copies of the 1,000 bills of one run: each found in the register, read from the
+// archive, marked as a copy and printed; and all of them written as one PDF each into a folder.
 //
 // The folder is made in VARN_BENCH_FOLDER when set: a disk that syncs slowly makes both sides
-// slower alike, since each bill flushes INVOCNUM.DAT and its posted charge.
+// slower alike, since each bill flushes INVOCNUM.DAT, its archive bytes, its register line and
+// its posted charge.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,10 +22,13 @@
 
 #include "accounts/bills.h"
 #include "bench/bench_app.h"
+#include "books/bill_copies.h"
+#include "books/book_sources.h"
 #include "platform/printer.h"
 #include "program/app.h"
 #include "program/configuration.h"
 #include "records/account_entry.h"
+#include "records/bill_archive.h"
 #include "records/customer_record.h"
 #include "records/invoice_number.h"
 #include "records/ledger_files.h"
@@ -118,8 +127,9 @@ void bills_run(benchmark::State& state) {
 }
 
 // Per customer: the record read, the history file and the current account file read whole,
-// INVOCNUM.DAT read and written back with a flush, one entry appended with a flush, and one
-// bill's bytes written to the printer.
+// INVOCNUM.DAT read and written back with a flush, the bill's bytes and a register line appended
+// to the archive and the register, open for the whole run, each with a flush, one entry appended
+// with a flush, and one bill's bytes written to the printer.
 void bare_io_floor(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     FileServices& files = *f.files;
@@ -134,10 +144,14 @@ void bare_io_floor(benchmark::State& state) {
         }
         file->close();
     };
+    const std::string line(register_line_size, 'x');
     const bench::RunPeak peak;
     for (auto _ : state) {
         std::unique_ptr<File> customers =
             files.open(data_path + std::string("CUSTOMER.DAT"), OpenMode::read_write);
+        std::unique_ptr<File> archive =
+            files.open(bill_archive_name(data_path, "9303"), OpenMode::append);
+        std::unique_ptr<File> bills = files.open(bill_register_name(data_path), OpenMode::append);
         for (int n = 0; n < f.customers; ++n) {
             customers->seek(static_cast<long>(n) * customer_record_size, Whence::start);
             customers->read(buffer.data(), customer_record_size);
@@ -151,6 +165,10 @@ void bare_io_floor(benchmark::State& state) {
             invoice->write(buffer.data(), 12);
             invoice->flush();
             invoice->close();
+            archive->write(bill.data(), bill.size());
+            archive->flush();
+            bills->write(line.data(), line.size());
+            bills->flush();
             std::unique_ptr<File> append = files.open(current, OpenMode::append);
             append->size();
             append->write(posted.data(), posted.size());
@@ -159,9 +177,74 @@ void bare_io_floor(benchmark::State& state) {
             f.file_printer->write(bill);
         }
         customers->close();
+        archive->close();
+        bills->close();
         f.file_printer->end_job();
     }
     peak.report(state);
+}
+
+// What the run does to keep its bills, over the same folder: per customer a bill as long as the
+// run's appended to BILLS9303.ARC and a line to BILLS.REG, each flushed, both files kept open.
+void archive_work(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const std::string bill(762, 'x');  // as long as a bill of the run (bill_bytes)
+    const bench::RunPeak peak;
+    for (auto _ : state) {
+        BillArchive archive(*f.files, data_path, "9303");
+        for (int n = 0; n < f.customers; ++n) {
+            const KeptBill kept{.invoice = first_invoice_number + n % 89999,
+                                .customer = n,
+                                .date = "03/15/93",
+                                .total = 4620,
+                                .sort_name = "Smith John"};
+            if (archive.keep(bill, kept) != ArchiveStatus::ok) state.SkipWithError("not kept");
+        }
+    }
+    peak.report(state);
+}
+
+constexpr int copied_bills = 1000;
+
+// A folder whose bills run has kept 1,000 bills.
+struct BilledFixture : Fixture {
+    BilledFixture() : Fixture(copied_bills) {
+        press_run_keys(keys);
+        print_bills(billing);
+    }
+    BookSources sources() { return book_sources(billing); }
+};
+
+// Each bill of the month found in the register, read whole from the archive, marked as a copy
+// and printed.
+void copies_printed(benchmark::State& state) {
+    BilledFixture f;
+    const BookSources sources = f.sources();
+    const std::uintmax_t before = f.printed();
+    std::string bytes;
+    for (auto _ : state) {
+        const FoundBills found = find_kept_bills(sources, BillKey::month, "9303");
+        if (found.bills.size() != copied_bills) state.SkipWithError("not found");
+        for (const KeptBill& bill : found.bills) {
+            if (read_kept_bill(*f.files, data_path, bill, bytes) != ArchiveStatus::ok)
+                state.SkipWithError("not read");
+            f.file_printer->write(copy_of_bill(bytes));
+        }
+        f.file_printer->end_job();
+    }
+    if (f.printed() < before + copied_bills * 700) state.SkipWithError("not printed");
+}
+
+// The month's 1,000 bills as one PDF each into a folder.
+void month_pdfs(benchmark::State& state) {
+    BilledFixture f;
+    const BookSources sources = f.sources();
+    const std::string folder = f.folder + "/mail";
+    for (auto _ : state) {
+        const PdfsResult result = write_month_pdfs(sources, "9303", folder);
+        if (result.status != PdfsStatus::written || result.files.size() != copied_bills)
+            state.SkipWithError("not written");
+    }
 }
 
 // Smaller first, beside each other in the output, so any growth of the peak shows.
@@ -177,6 +260,14 @@ BENCHMARK(bare_io_floor)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(archive_work)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(copies_printed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(month_pdfs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

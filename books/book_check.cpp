@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/bill_settings.h"
+#include "books/register_check.h"
 #include "common/money.h"
 #include "common/text.h"
 #include "platform/dos_names.h"
@@ -256,6 +257,7 @@ CheckStatus check_books(const BookSources& sources, const Found& found) {
                  "for customer file makes it again."});
     }
     check_folder_files(sources, last_number, counted);
+    check_bill_register(sources, counted);
 
     CustomerCheck customer_check(sources, counted);
     const CustomerPass pass =

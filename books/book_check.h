@@ -21,6 +21,9 @@ enum class FaultKind {
     not_in_index,             // the selection by letter cannot find the customer
     customer_unreadable,      // a customer record that cannot be read or is damaged
     customer_file_not_whole,  // CUSTOMER.DAT's size is not a whole number of records
+    bill_not_kept,            // a line of BILLS.REG not whole, or its bill's bytes not as kept
+    invoice_gap,              // invoice numbers taken that no line of BILLS.REG holds
+    invoice_twice,            // an invoice number on two bills of BILLS.REG
 };
 
 struct Finding {
@@ -35,8 +38,8 @@ enum class CheckStatus {
     cannot_read,   // the customer file could not be read: nothing was checked
 };
 
-// The folder's findings first (journal, customer file, index, files without customer), then
-// each customer's in number order.
+// The folder's findings first (journal, customer file, index, files without customer, the
+// register of the bills kept), then each customer's in number order.
 CheckStatus check_books(const BookSources& sources,
                         const std::function<void(const Finding&)>& found);
 

@@ -1,5 +1,6 @@
 #include "books/books_command.h"
 
+#include "books/copies_command.h"
 #include "common/program_options.h"
 #include "program/app.h"
 
@@ -17,6 +18,8 @@ int run_books_command(App& app, std::span<const std::string> words, const Output
     if (command == "export" && (operands == 1 || operands == 2)) {
         return export_command(sources, words[1], operands == 2 ? words[2] : "", out, err);
     }
+    if (command == "bills" && operands == 3 && words[2] == "--pdf")
+        return bills_pdf_command(sources, words[1], words[3], out, err);
     err("varnbooks: '" + command +
         "' with these words is no command\nTry 'varnbooks --help' for more information.\n");
     return exit_usage;

@@ -4,6 +4,7 @@
 
 #include "books/books_help.h"
 #include "books/check_screen.h"
+#include "books/copies_screen.h"
 #include "books/export_screen.h"
 #include "books/owes_screen.h"
 #include "books/tax_screen.h"
@@ -43,6 +44,10 @@ MenuList books_menu(App& app) {
          "CSV files and a workbook for the accountant",
          {},
          [&app] { return show_export(app); }},
+        {" Copies of bills",
+         "The bills as issued: on the screen, printed again, as PDFs",
+         {},
+         [&app] { return show_bill_copies(app); }},
         {" Quit", "Leave the books"},
         {"", "BOOKS MENU (PF1 HELP).", {}, {}, books_help_chapter},
     };

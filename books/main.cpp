@@ -43,6 +43,9 @@ constexpr std::string_view usage =
     "  tax FROM TO       the sales tax of the months FROM to TO (11/93 02/94), as CSV\n"
     "  export DIR [YEAR] customers.csv, entries.csv, quarters.csv and books.xlsx of\n"
     "                    the year (the current one) into the folder DIR\n"
+    "  bills MONTH --pdf DIR\n"
+    "                    the bills of the month (03/93) as they were issued, one PDF\n"
+    "                    each, into the folder DIR: 10042-000017-Smith John.pdf\n"
     "\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
@@ -80,23 +83,35 @@ struct Run {
     const varn::SystemClock clock;
 };
 
-// The command's folder operand as a host path, so that a relative one is taken from the folder
+// A folder a command is given as a host path, so that a relative one is taken from the folder
 // the command was started in, as a shell user means it.
-std::vector<std::string> absolute_folder(std::vector<std::string> words) {
-    if (words.size() >= 2 && words[0] == "export" && !words[1].starts_with("/")) {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::absolute(words[1], error);
-        if (!error) words[1] = path.lexically_normal().string();
+std::string absolute_host_folder(const std::string& folder) {
+    if (folder.starts_with("/")) return folder;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error);
+    return error ? folder : path.lexically_normal().string();
+}
+
+// The command's words, the export's folder and the --pdf folder made host paths; --pdf and its
+// folder last.
+std::vector<std::string> command_words(const varn::ProgramArguments& arguments) {
+    std::vector<std::string> words = arguments.operands;
+    if (words.size() >= 2 && words[0] == "export") words[1] = absolute_host_folder(words[1]);
+    if (arguments.given("--pdf")) {
+        words.push_back("--pdf");
+        words.push_back(absolute_host_folder(arguments.value("--pdf")));
     }
     return words;
 }
+
+constexpr varn::ProgramOption options[] = {{.name = "--pdf", .takes_value = true}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace varn;
     const ProgramArguments arguments = read_program_arguments(
-        {.name = "varnbooks", .usage = usage, .most_operands = 3}, argc, argv);
+        {.name = "varnbooks", .usage = usage, .options = options, .most_operands = 3}, argc, argv);
     if (arguments.exit_status) return *arguments.exit_status;
 
     std::error_code error;
@@ -119,7 +134,7 @@ int main(int argc, char** argv) {
     const std::string program_folder = running_program_folder();
 
     try {
-        if (!arguments.operands.empty()) {
+        if (!arguments.operands.empty() || arguments.given("--pdf")) {
             ScriptedKeys no_keys;
             ContextServices context(run.base(), no_keys, program_folder);
             App app{context.services()};
@@ -128,8 +143,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", start.failure.c_str());
                 return start.status;
             }
-            return run_books_command(app, absolute_folder(arguments.operands), to_stdout,
-                                     to_stderr);
+            return run_books_command(app, command_words(arguments), to_stdout, to_stderr);
         }
 
         const auto terminal = open_terminal();

@@ -10,6 +10,7 @@
 
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
+#include "records/bill_archive.h"
 #include "records/invoice_number.h"
 #include "records/month_end_close.h"
 #include "testing/fault_steps.h"
@@ -546,6 +547,160 @@ TEST(PrintBills, APowerCutAtAnyStepLosesNoChargeOfAPrintedBill) {
                     EXPECT_EQ(monthly_charges(again, customer), 1) << customer;
                 for (const auto& [customer, invoice] : printed_bills(again.printed()))
                     EXPECT_GT(invoice, last_invoice) << customer;
+            });
+        EXPECT_GT(steps, 20);
+    }
+}
+
+// The whole lines of BILLS.REG; only the last line may be cut short, by a cut-off write.
+std::vector<KeptBill> register_lines(BillsTestApp& t) {
+    std::vector<KeptBill> lines;
+    long torn_line = 0;
+    for_each_kept_bill(t.files, t.data_path, [&](const KeptBill* bill, long line) {
+        EXPECT_EQ(torn_line, 0) << "line " << torn_line << " is not whole and not the last";
+        if (bill == nullptr) {
+            torn_line = line;
+        } else {
+            lines.push_back(*bill);
+        }
+    });
+    return lines;
+}
+
+std::string kept_bytes(BillsTestApp& t, const KeptBill& bill) {
+    std::string bytes;
+    EXPECT_EQ(read_kept_bill(t.files, t.data_path, bill, bytes), ArchiveStatus::ok)
+        << "invoice " << bill.invoice;
+    return bytes;
+}
+
+// The bytes of the kept bills of these invoices, in the order given.
+std::string kept_bytes_of(BillsTestApp& t, const std::vector<KeptBill>& lines,
+                          const std::vector<std::pair<int, long>>& bills) {
+    std::string bytes;
+    for (const auto& [customer, invoice] : bills) {
+        // An invoice file that cannot be kept gives a number again: the customer tells which.
+        const auto line = std::ranges::find_if(lines, [&](const KeptBill& bill) {
+            return bill.invoice == invoice && bill.customer == customer;
+        });
+        if (line == lines.end()) {
+            ADD_FAILURE() << "invoice " << invoice << " of customer " << customer << " has no line";
+            continue;
+        }
+        bytes += kept_bytes(t, *line);
+    }
+    return bytes;
+}
+
+// The lines of the month name the archive from its start, each bill after the one before.
+void expect_archive_without_gaps(BillsTestApp& t, const std::vector<KeptBill>& lines) {
+    long end = 0;
+    for (const KeptBill& bill : lines) {
+        EXPECT_EQ(bill.offset, end) << "invoice " << bill.invoice;
+        end = bill.offset + bill.length;
+    }
+    EXPECT_EQ(static_cast<long>(read_host_file(t.host("BILLS9303.ARC")).size()), end);
+}
+
+// The sample business billed twice: each bill is kept as the printer got it, with the number,
+// customer, date and total of its line, and the archive holds the two runs' bytes in order.
+TEST(PrintBills, EveryBillIsKeptByteForByteAsPrinted) {
+    BillsTestApp t;
+    testing::write_sample_business(t.folder.path());
+    t.run();
+    t.run();
+    const std::vector<KeptBill> lines = register_lines(t);
+    const auto bills = printed_bills(t.printed());
+    ASSERT_EQ(lines.size(), bills.size());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(kept_bytes_of(t, lines, bills), t.printed());
+    EXPECT_EQ(read_host_file(t.host("BILLS9303.ARC")), t.printed());
+    expect_archive_without_gaps(t, lines);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        EXPECT_EQ(lines[n].invoice, 10001 + static_cast<long>(n));
+        EXPECT_EQ(lines[n].date, "03/15/93");
+        EXPECT_EQ(lines[n].month, "9303");
+    }
+}
+
+TEST(PrintBills, TheKeptLineHoldsTheBillsTotalAndSortName) {
+    BillsTestApp t;
+    write_example(t);
+    t.run();
+    const std::vector<KeptBill> lines = register_lines(t);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].total, 4500);  // 10.00 owed, 10.00 paid, 45.00 charged
+    EXPECT_EQ(lines[0].customer, 0);
+    EXPECT_EQ(lines[0].sort_name, customer("Smith").sort_name);
+    EXPECT_EQ(kept_bytes(t, lines[0]), t.printed());
+}
+
+// Whichever file operation fails, the register has a line for every bill printed and for no
+// other, and each line's bytes are that bill as printed.
+TEST(PrintBills, AFaultAtAnyStepKeepsALineForEveryPrintedBillAndNoOther) {
+    struct Fixture : BillsTestApp {
+        Fixture() {
+            customers({customer("A"), customer("B"), customer("C", "N")});
+            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+            write("93000002.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+            for (int i = 0; i < 40; ++i) keys.press(key::esc);
+        }
+    };
+    for (const Fault fault : {Fault::io_error, Fault::short_write}) {
+        const long steps = testing::for_each_fault_step<Fixture>(
+            fault,
+            [](Fixture& f) {
+                f.keys.press_while_busy('x');
+                print_bills(f.app);
+            },
+            [](Fixture& f) {
+                f.files.fail_at(0, Fault::io_error);
+                const std::vector<KeptBill> lines = register_lines(f);
+                const auto bills = printed_bills(f.printed());
+                EXPECT_EQ(lines.size(), bills.size());
+                EXPECT_EQ(kept_bytes_of(f, lines, bills), f.printed());
+            });
+        EXPECT_GT(steps, 20);
+    }
+}
+
+// A power cut at any step: every bill that reached the printer is in the archive as printed,
+// every line's bytes are whole, and the next run goes on from where the last line ends.
+TEST(PrintBills, APowerCutAtAnyStepLosesNoKeptBill) {
+    struct Fixture : BillsTestApp {
+        Fixture() {
+            customers({customer("A"), customer("B"), customer("C"), customer("D", "N")});
+            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+            write("93000003.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+            for (int i = 0; i < 40; ++i) keys.press(key::esc);
+            files.on_power_cut([this] { printed_at_cut = printer.all_bytes().size(); });
+        }
+        std::size_t printed_at_cut = std::string::npos;
+    };
+    for (const Fault fault : {Fault::power_cut, Fault::torn_power_cut}) {
+        const long steps = testing::for_each_fault_step<Fixture>(
+            fault,
+            [](Fixture& f) {
+                f.keys.press_while_busy('x');
+                print_bills(f.app);
+            },
+            [](Fixture& f) {
+                // The files as the cut left them, read through services the cut did not stop.
+                BillsTestApp again;
+                std::filesystem::copy(f.data_folder(), again.data_folder(),
+                                      std::filesystem::copy_options::overwrite_existing |
+                                          std::filesystem::copy_options::recursive);
+                const std::string bytes = f.printed().substr(0, f.printed_at_cut);
+                const std::vector<KeptBill> lines = register_lines(again);
+                EXPECT_EQ(kept_bytes_of(again, lines, printed_bills(bytes)), bytes);
+                for (const KeptBill& line : lines) kept_bytes(again, line);
+
+                again.run();
+                const std::vector<KeptBill> after = register_lines(again);
+                ASSERT_GE(after.size(), lines.size());
+                expect_archive_without_gaps(again, after);
+                EXPECT_EQ(kept_bytes_of(again, after, printed_bills(again.printed())),
+                          again.printed());
             });
         EXPECT_GT(steps, 20);
     }

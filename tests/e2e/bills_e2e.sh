@@ -1,7 +1,8 @@
 # Bills for real at 80 x 25 over the sample business: the bills printed into a printer folder
 # (VARN_PRINTER) and compared with the golden printouts a C++ test prints from the same files,
 # the monthly charge appended to each current account file, and a second run that posts
-# nothing again but takes new invoice numbers.
+# nothing again but takes new invoice numbers. Every bill is kept as printed, and varnbooks
+# writes the month's bills as one PDF each.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -70,4 +71,19 @@ wait_for "PRINT MENU"
 [ ! -e "$PRINTS/job-000003.prn" ] || fail "NONE printed a job"
 send Escape
 quit_program
+
+# The two runs' bills kept as the printer got them, one register line each.
+cat "$PRINTS/job-000001.prn" "$PRINTS/job-000002.prn" >"$WORK/printed.prn"
+same_bytes "$DATA/BILLS9303.ARC" "$WORK/printed.prn" "the month's archive of the bills"
+[ "$(wc -l <"$DATA/BILLS.REG")" = 4 ] || fail "BILLS.REG does not hold four lines"
+export ASAN_OPTIONS=verify_asan_link_order=0:symbolize=0
+cd "$WORK"
+faketime "$DATE" "$BUILD_DIR/varnbooks" bills 03/93 --pdf mail >pdfs.txt ||
+    fail "varnbooks bills ended with $?"
+grep -q "^4 bills of 03/93.$" pdfs.txt || fail "varnbooks bills: $(cat pdfs.txt)"
+for pdf in "10001-000000-Smith John" "10002-000001-Jones Mary" "10003-000000-Smith John" \
+    "10004-000001-Jones Mary"; do
+    pdftotext -layout "mail/$pdf.pdf" - | grep -q "INVOICE: *${pdf%%-*}" ||
+        fail "mail/$pdf.pdf is not the bill"
+done
 echo "PASS"
