@@ -1,5 +1,7 @@
 #include "accounts/backups.h"
 
+#include <memory>
+
 #include "program/app.h"
 #include "program/failure.h"
 #include "program/main_screen.h"
@@ -51,6 +53,16 @@ void write_year_end_marker(App& app) {
 
 std::string year_end_marker_name(std::string_view data_path, std::string_view year) {
     return std::string(data_path) + std::string(year) + "month.end";
+}
+
+std::string opening_balances_year(App& app) {
+    const std::string marker =
+        year_end_marker_name(app.configuration.data_path, app.dates.two_digit_year);
+    if (std::unique_ptr<File> file = app.files.open(marker, OpenMode::read)) {
+        file->close();
+        return app.dates.next_two_digit_year;
+    }
+    return app.dates.two_digit_year;
 }
 
 bool month_end_backup(App& app) {

@@ -13,6 +13,10 @@ struct App;
 // data path + two-digit year + "month.end" (C:\$$DATA\93month.end).
 std::string year_end_marker_name(std::string_view data_path, std::string_view year);
 
+// The year of the history files the opening balances come from: next year's once this year's
+// year-end backup has left its marker, this year's before.
+std::string opening_balances_year(App& app);
+
 // Each is true when it took the year-end backup to its end, after which the accounting
 // report for the tax year is printed; the menu action that ran it prints it.
 bool month_end_backup(App& app);

@@ -7,6 +7,7 @@
 #include "books/copies_screen.h"
 #include "books/export_screen.h"
 #include "books/owes_screen.h"
+#include "books/payments_screen.h"
 #include "books/tax_screen.h"
 #include "common/exit_status.h"
 #include "platform/shipped_files.h"
@@ -48,6 +49,11 @@ MenuList books_menu(App& app) {
          "The bills as issued: on the screen, printed again, as PDFs",
          {},
          [&app] { return show_bill_copies(app); }},
+        // Not "Quick ...": Q leaves the menu, as it always has.
+        {" Payments",
+         "Quick payments: the day's checks entered, listed and added up",
+         {},
+         [&app] { return show_quick_payments(app); }},
         {" Quit", "Leave the books"},
         {"", "BOOKS MENU (PF1 HELP).", {}, {}, books_help_chapter},
     };

@@ -9,7 +9,8 @@ namespace varn {
 
 struct App;
 
-// The menu of the books: who owes what, check, sales tax, export, copies of bills, quit.
+// The menu of the books: who owes what, check, sales tax, export, copies of bills, the
+// day's payments, quit.
 MenuList books_menu(App& app);
 
 // The help (main.hlp, looked for in the current directory and then in help_folders), the main

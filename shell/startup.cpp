@@ -22,18 +22,6 @@ namespace {
 constexpr HelpColours help_colours{.link = 0x1F, .text = 0x1F, .current_link = 0xF1, .frame = 0x71};
 constexpr int help_text_limit = 6000;
 
-// The opening balances come from next year's history once this year's year-end backup has
-// left its marker.
-std::string settle_history_year(App& app) {
-    const std::string marker =
-        year_end_marker_name(app.configuration.data_path, app.dates.two_digit_year);
-    if (std::unique_ptr<File> file = app.files.open(marker, OpenMode::read)) {
-        file->close();
-        return app.dates.next_two_digit_year;
-    }
-    return app.dates.two_digit_year;
-}
-
 }  // namespace
 
 Outcome start_up(App& app, std::span<const std::string> help_folders, RunLocks& locks) {
@@ -59,7 +47,7 @@ Outcome start_up(App& app, std::span<const std::string> help_folders, RunLocks& 
     close_customer_file(app);
     settle_cut_off_month_end(app);
 
-    app.history_year = settle_history_year(app);
+    app.history_year = opening_balances_year(app);
     app.december = app.dates.next_month == "01" ? 1 : 0;
 
     const std::string help_name = find_shipped_file(app.files, "main.hlp", help_folders);
