@@ -30,6 +30,10 @@ std::string fitted(std::string text, std::size_t width) {
     return text;
 }
 
+std::string payments_count(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " payment" : " payments");
+}
+
 // An amount in a sentence, without the blanks that right-justify it in a column.
 std::string amount(std::int32_t cents) {
     std::string text = money_text(cents);
@@ -63,7 +67,7 @@ void tell_entered(Popups& popups, const PaymentsEntered& entered) {
     popups.notice_until_key("Payment of " + amount(last.payment.cents) + " entered for " +
                                 std::to_string(last.payment.customer) +
                                 ".\nBalance after it: " + amount(last.entry.due) + "\n" +
-                                std::to_string(entered.list().size()) + " payments, " +
+                                payments_count(entered.list().size()) + ", " +
                                 amount(entered.total()) + " in all.\nPress any key to Continue.",
                             told_place);
 }
@@ -118,7 +122,7 @@ std::vector<std::string> payment_lines(const PaymentsEntered& entered) {
                         fitted(payment.name, listed_name_width) + "  " + payment.date + "  " +
                         fitted(payment.note, 16) + right_justify(12, money_text(payment.cents)));
     }
-    lines.push_back(fitted("Total of " + std::to_string(entered.list().size()) + " payments", 56) +
+    lines.push_back(fitted("Total of " + payments_count(entered.list().size()), 56) +
                     right_justify(12, money_text(entered.total())));
     return lines;
 }

@@ -314,7 +314,7 @@ TEST(QuickPaymentsScreen, APaymentThatCannotBeWrittenIsToldAndNotListed) {
             EXPECT_FALSE(t.keys.saw("Total of"));
             EXPECT_EQ(t.current_bytes(1), before);
         } else {
-            EXPECT_TRUE(t.keys.saw("Total of 1 payments"));
+            EXPECT_TRUE(t.keys.saw("Total of 1 payment"));
             EXPECT_EQ(t.current_bytes(1), after);
         }
     }
