@@ -439,25 +439,42 @@ TEST(PrintBills, UnreadableFilesEndTheRunAndAnUnreadableCustomerAtOnce) {
     EXPECT_EQ(damaged.printer.jobs().size(), 1u);
 }
 
+// The month of the fault runs: an inactive customer, a payment and a previous balance, and Esc
+// for every question or notice a failing run may bring.
+struct FaultedBills : BillsTestApp {
+    FaultedBills() {
+        customers({customer("A"), customer("B"), customer("C", "N")});
+        write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+        write("93000002.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+        for (int i = 0; i < 40; ++i) keys.press(key::esc);
+    }
+};
+
+// The same with three active customers, and what had been printed when the power went.
+struct CutBills : BillsTestApp {
+    CutBills() {
+        customers({customer("A"), customer("B"), customer("C"), customer("D", "N")});
+        write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
+        write("93000003.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
+        for (int i = 0; i < 40; ++i) keys.press(key::esc);
+        files.on_power_cut([this] { printed_at_cut = printer.all_bytes().size(); });
+    }
+    std::size_t printed_at_cut = std::string::npos;
+};
+
+// A bills run through whatever fails: any key but Esc while it prints, so the run goes on.
+template <typename Fixture>
+void run_bills(Fixture& f) {
+    f.keys.press_while_busy('x');
+    print_bills(f.app);
+}
+
 // Whatever file operation fails, every bill printed is posted, every bill posted is printed
 // whole, and no customer is charged twice.
 TEST(PrintBills, AFaultAtAnyStepLeavesNoBillHalfPosted) {
-    struct Fixture : BillsTestApp {
-        Fixture() {
-            customers({customer("A"), customer("B"), customer("C", "N")});
-            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
-            write("93000002.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
-            for (int i = 0; i < 40; ++i) keys.press(key::esc);
-        }
-    };
     for (const Fault fault : {Fault::io_error, Fault::short_write}) {
-        const long steps = testing::for_each_fault_step<Fixture>(
-            fault,
-            [](Fixture& f) {
-                f.keys.press_while_busy('x');  // not Esc: the run goes on
-                print_bills(f.app);
-            },
-            [](Fixture& f) {
+        const long steps = testing::for_each_fault_step<FaultedBills>(
+            fault, run_bills<FaultedBills>, [](FaultedBills& f) {
                 const std::string bytes = f.printed();
                 EXPECT_TRUE(bytes.empty() || bytes.back() == '\f');
                 for (int n = 0; n < 2; ++n) {
@@ -508,24 +525,9 @@ int monthly_charges(const BillsTestApp& t, int customer) {
 // on the disk and the invoice number kept, and the next run finishes the month, posting each
 // charge once and never taking a number again.
 TEST(PrintBills, APowerCutAtAnyStepLosesNoChargeOfAPrintedBill) {
-    struct Fixture : BillsTestApp {
-        Fixture() {
-            customers({customer("A"), customer("B"), customer("C"), customer("D", "N")});
-            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
-            write("93000003.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
-            for (int i = 0; i < 40; ++i) keys.press(key::esc);
-            files.on_power_cut([this] { printed_at_cut = printer.all_bytes().size(); });
-        }
-        std::size_t printed_at_cut = std::string::npos;
-    };
     for (const Fault fault : {Fault::power_cut, Fault::torn_power_cut}) {
-        const long steps = testing::for_each_fault_step<Fixture>(
-            fault,
-            [](Fixture& f) {
-                f.keys.press_while_busy('x');
-                print_bills(f.app);
-            },
-            [](Fixture& f) {
+        const long steps =
+            testing::for_each_fault_step<CutBills>(fault, run_bills<CutBills>, [](CutBills& f) {
                 const std::string bytes = f.printed().substr(0, f.printed_at_cut);
                 const auto bills = printed_bills(bytes);
                 long last_invoice = 0;
@@ -638,22 +640,9 @@ TEST(PrintBills, TheKeptLineHoldsTheBillsTotalAndSortName) {
 // Whichever file operation fails, the register has a line for every bill printed and for no
 // other, and each line's bytes are that bill as printed.
 TEST(PrintBills, AFaultAtAnyStepKeepsALineForEveryPrintedBillAndNoOther) {
-    struct Fixture : BillsTestApp {
-        Fixture() {
-            customers({customer("A"), customer("B"), customer("C", "N")});
-            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
-            write("93000002.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
-            for (int i = 0; i < 40; ++i) keys.press(key::esc);
-        }
-    };
     for (const Fault fault : {Fault::io_error, Fault::short_write}) {
-        const long steps = testing::for_each_fault_step<Fixture>(
-            fault,
-            [](Fixture& f) {
-                f.keys.press_while_busy('x');
-                print_bills(f.app);
-            },
-            [](Fixture& f) {
+        const long steps = testing::for_each_fault_step<FaultedBills>(
+            fault, run_bills<FaultedBills>, [](FaultedBills& f) {
                 f.files.fail_at(0, Fault::io_error);
                 const std::vector<KeptBill> lines = register_lines(f);
                 const auto bills = printed_bills(f.printed());
@@ -667,24 +656,9 @@ TEST(PrintBills, AFaultAtAnyStepKeepsALineForEveryPrintedBillAndNoOther) {
 // A power cut at any step: every bill that reached the printer is in the archive as printed,
 // every line's bytes are whole, and the next run goes on from where the last line ends.
 TEST(PrintBills, APowerCutAtAnyStepLosesNoKeptBill) {
-    struct Fixture : BillsTestApp {
-        Fixture() {
-            customers({customer("A"), customer("B"), customer("C"), customer("D", "N")});
-            write("000001.CUR", {entry("03/01/93", "Payment", 0, 500, -500)});
-            write("93000003.HIS", {entry("02/28/93", "Service", 900, 0, 900)});
-            for (int i = 0; i < 40; ++i) keys.press(key::esc);
-            files.on_power_cut([this] { printed_at_cut = printer.all_bytes().size(); });
-        }
-        std::size_t printed_at_cut = std::string::npos;
-    };
     for (const Fault fault : {Fault::power_cut, Fault::torn_power_cut}) {
-        const long steps = testing::for_each_fault_step<Fixture>(
-            fault,
-            [](Fixture& f) {
-                f.keys.press_while_busy('x');
-                print_bills(f.app);
-            },
-            [](Fixture& f) {
+        const long steps =
+            testing::for_each_fault_step<CutBills>(fault, run_bills<CutBills>, [](CutBills& f) {
                 // The files as the cut left them, read through services the cut did not stop.
                 BillsTestApp again;
                 std::filesystem::copy(f.data_folder(), again.data_folder(),
