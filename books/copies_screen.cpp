@@ -1,6 +1,5 @@
 #include "books/copies_screen.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,8 @@
 #include "common/text.h"
 #include "program/app.h"
 #include "screen/form.h"
-#include "screen/window.h"
+#include "screen/text_view.h"
+#include "screen/wrap.h"
 
 namespace varn {
 namespace {
@@ -77,71 +77,24 @@ std::string ask_folder(App& app) {
                      "A folder, C:\\BILLS or /home/owner/bills; made when missing", "C:\\BILLS");
 }
 
-// The bill's pages on the whole screen, a title row above them, scrolled with the cursor keys
-// until Esc. A printed line may be one column wider than the screen: Right shows its end.
+// The bill's pages on the whole screen, a title row above them, scrolled until Esc. A printed
+// line may be one column wider than the screen: Right shows its end.
 void show_pages(App& app, const std::string& title, std::string_view bytes) {
-    std::vector<std::string> rows;
-    int longest = 0;
     const std::string text = bill_pages_text(bytes);
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        rows.emplace_back(text.substr(at, end - at));
-        longest = std::max(longest, static_cast<int>(rows.back().size()));
-        at = end + 1;
-    }
-    Window window(app.screen);
-    window.set_frame(FrameStyle::none);
-    window.set_size(screen_rows, screen_columns);
-    window.place(0, 0);
+    // Wrapped at the whole text's length, its lines stay as they are.
+    const std::vector<std::string> rows = wrap_lines(text, static_cast<int>(text.size()));
+    const std::string head_row[] = {title + "   Esc: back  PgUp PgDn Home End, arrows: move"};
     const HiddenCursor cursor(app.screen);
-    window.open();
-    const int shown = screen_rows - 1;
-    const int last_top = std::max(static_cast<int>(rows.size()) - shown, 0);
-    const int last_left = std::max(longest - screen_columns, 0);
-    const std::string head =
-        (title + "   Esc: back  PgUp PgDn Home End, arrows: move").substr(0, screen_columns);
-    int top = 0;
-    int left = 0;
-    for (int pressed = 0; pressed != key::esc;) {
-        for (int c = 0; c < screen_columns; ++c) {
-            const char ch =
-                c < static_cast<int>(head.size()) ? head[static_cast<std::size_t>(c)] : ' ';
-            window.put(0, c, static_cast<std::uint8_t>(ch), title_attr);
-        }
-        for (int r = 0; r < shown; ++r) {
-            const std::size_t row = static_cast<std::size_t>(top + r);
-            const std::string_view line = row < rows.size() ? rows[row] : std::string_view();
-            for (int c = 0; c < screen_columns; ++c) {
-                const std::size_t at = static_cast<std::size_t>(left + c);
-                const char ch = at < line.size() ? line[at] : ' ';
-                window.put(r + 1, c, static_cast<std::uint8_t>(ch), paper_attr);
-            }
-        }
-        pressed = app.screen.read_key();
-        switch (pressed) {
-            case key::down:
-            case key::up:
-                top += pressed == key::down ? 1 : -1;
-                break;
-            case key::pgdn:
-            case key::pgup:
-                top += pressed == key::pgdn ? shown : -shown;
-                break;
-            case key::home:
-                top = 0;
-                left = 0;
-                break;
-            case key::end:
-                top = last_top;
-                break;
-            case key::left:
-            case key::right:
-                left += pressed == key::right ? 1 : -1;
-                break;
-        }
-        top = std::clamp(top, 0, last_top);
-        left = std::clamp(left, 0, last_left);
-    }
+    Window head(app.screen, {title_attr, title_attr, title_attr});
+    head.set_size(1, screen_columns);
+    head.place(0, 0);
+    head.open();
+    draw_text_rows(head, head_row, title_attr);
+    Window pages(app.screen, {paper_attr, paper_attr, paper_attr});
+    pages.set_size(screen_rows - 1, screen_columns);
+    pages.place(1, 0);
+    pages.open();
+    scroll_text(pages, rows, paper_attr);
 }
 
 // Shows, prints or writes the one bill until Esc.

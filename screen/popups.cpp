@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/chooser.h"
+#include "screen/text_view.h"
 #include "screen/wrap.h"
 
 namespace varn {
@@ -64,17 +65,6 @@ void arrange(Window& window, const PopupPlacement& placement, int content_height
                  centred(placement.column, screen_columns, window.frame_width()));
 }
 
-void draw_rows(Window& window, const std::vector<std::string>& rows, std::uint8_t attr,
-               int first_row = 0) {
-    for (int r = 0; r < window.height(); ++r) {
-        int row = first_row + r;
-        if (row >= static_cast<int>(rows.size())) break;
-        const std::string& text = rows[row];
-        for (int c = 0; c < static_cast<int>(text.size()); ++c)
-            window.put(r, c, static_cast<std::uint8_t>(text[c]), attr);
-    }
-}
-
 std::uint8_t swapped_halves(std::uint8_t attr) {
     return static_cast<std::uint8_t>((attr << 4) | (attr >> 4));
 }
@@ -94,7 +84,7 @@ void Popups::message_box(std::string_view text, const PopupPlacement& placement)
     arrange(window, placement, block.height, block.width);
     HiddenCursor cursor(screen_);
     window.open();
-    draw_rows(window, block.rows, placement.attr);
+    draw_text_rows(window, block.rows, placement.attr);
     while (screen_.read_key() != key::esc) {
     }
 }
@@ -109,7 +99,7 @@ void Popups::notice(std::string_view text, const PopupPlacement& placement) {
     // cursor while a notice is up, so its place is not put back.
     screen_.set_cursor_shape(CursorShape::hidden);
     window->open();
-    draw_rows(*window, block.rows, placement.attr);
+    draw_text_rows(*window, block.rows, placement.attr);
     notice_ = std::move(window);
     screen_.refresh();
 }
@@ -156,42 +146,16 @@ bool Popups::ask_yes_no(std::string_view question) {
 }
 
 void Popups::text_window(std::string_view title, std::string_view text,
-                         const PopupPlacement& placement, int help_chapter) {
+                         const PopupPlacement& placement, int help_chapter, int help_paragraph) {
     // Wrapped to the window's width, no line is wider than the window: the sideways keys
     // have nothing to scroll.
     TextBlock block = block_of(wrap_text(text, wrap_width(placement)));
     Window window(screen_);
     arrange(window, placement, block.height, block.width, title);
-    int last_top = std::max(block.height - window.height(), 0);
-    int top = 0;
     HiddenCursor cursor(screen_);
     window.open();
-    for (int pressed = 0; pressed != key::esc;) {
-        window.clear_area();
-        draw_rows(window, block.rows, placement.attr, top);
-        window.set_scroll_markers(top > 0, top < last_top);
-        pressed = screen_.read_key();
-        switch (pressed) {
-            case key::down:
-            case key::up:
-                top += pressed == key::down ? 1 : -1;
-                break;
-            case key::pgdn:
-            case key::pgup:
-                top += pressed == key::pgdn ? window.height() : -window.height();
-                break;
-            case key::home:
-                top = 0;
-                break;
-            case key::end:
-                top = last_top;
-                break;
-            case key::f1:
-                if (help_chapter != 0) screen_.show_help(help_chapter, 0);
-                break;
-        }
-        top = std::clamp(top, 0, last_top);
-    }
+    scroll_text(window, std::span(block.rows).first(static_cast<std::size_t>(block.height)),
+                placement.attr, help_chapter, help_paragraph);
 }
 
 }  // namespace varn

@@ -66,10 +66,10 @@ class Popups {
     // Yes only for Enter on "Yes".
     bool ask_yes_no(std::string_view question);
 
-    // The title and the wrapped text, scrolled with the cursor keys until Esc. F1 asks the
-    // screen's help for (help_chapter, 0) unless the chapter is 0.
+    // The title and the wrapped text, scrolled with the cursor keys until Esc (text_view.h).
+    // F1 asks the screen's help for (help_chapter, help_paragraph) unless the chapter is 0.
     void text_window(std::string_view title, std::string_view text, const PopupPlacement& placement,
-                     int help_chapter = 0);
+                     int help_chapter = 0, int help_paragraph = 0);
 
   private:
     TextScreen& screen_;

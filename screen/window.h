@@ -33,6 +33,8 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    TextScreen& screen() const { return screen_; }
+
     void set_attributes(WindowAttributes attributes) { attributes_ = attributes; }
     const WindowAttributes& attributes() const { return attributes_; }
     // The frame takes the window attribute as it is now, or the one given.
