@@ -54,7 +54,7 @@ MenuOutcome show_book_check(App& app) {
     std::string text;
     for (const std::string& line : report.lines) text += line + "\n";
     app.popups.text_window("CHECK OF THE BOOKS, " + sources.today_text, text, report_place,
-                           books_help_chapter);
+                           books_help_chapter, books_check_entry);
     if (app.popups.ask_yes_no("Should I print the check of the books ?")) {
         print_check_report(sources, report, app.printer);
     }

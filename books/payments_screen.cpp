@@ -138,7 +138,7 @@ MenuOutcome show_quick_payments(App& app) {
     std::string text = payment_column_head() + "\n";
     for (const std::string& line : payment_lines(entered)) text += line + "\n";
     app.popups.text_window("PAYMENTS ENTERED " + app.dates.today, text, list_place,
-                           books_help_chapter);
+                           books_help_chapter, books_payments_entry);
     return MenuOutcome::stay;
 }
 

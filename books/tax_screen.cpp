@@ -84,7 +84,7 @@ MenuOutcome show_sales_tax(App& app) {
     std::string text = tax_column_head() + "\n";
     for (const std::string& line : tax_lines(tax)) text += line + "\n";
     app.popups.text_window("SALES TAX " + month_text(*first) + " TO " + month_text(*last), text,
-                           table_place, books_help_chapter);
+                           table_place, books_help_chapter, books_tax_entry);
     if (app.popups.ask_yes_no("Should I print the sales tax ?")) {
         print_sales_tax(sources, tax, *first, *last, app.printer);
     }

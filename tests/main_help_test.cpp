@@ -1,6 +1,7 @@
 // The shipped help file MAIN.HLP against the menu tree and the help window it is shown in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "books/books_menu.h"
+#include "common/text.h"
 #include "screen/help_file.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"
@@ -73,6 +76,24 @@ TEST(MainHelp, EveryMenuAndEntryHasItsOwnPageThatSaysWhetherItIsAvailable) {
             const bool waiting = item.action && shows_waiting_notice(menu, entry);
             EXPECT_EQ(loaded.help.text().find(waiting_notice) != std::string::npos, waiting);
         }
+    }
+}
+
+// F1 on an entry of the books menu shows the page named after it, "WHO OWES WHAT - help";
+// the menu's own page, where the others fall back to, does not count.
+TEST(MainHelp, EveryBooksEntryHasItsOwnPage) {
+    LoadedHelp loaded;
+    const MenuList menu = books_menu(loaded.t.app);
+    const int chapter = menu.back().number;
+    ASSERT_TRUE(loaded.read(loaded.help.choose_page(chapter, 0)));
+    EXPECT_EQ(loaded.help.title(), "BOOKS MENU - help");
+    for (std::size_t entry = 0; entry + 1 < menu.size(); ++entry) {
+        const MenuItem& item = menu[entry];
+        if (!item.action) continue;  // Quit
+        std::string name = item.label.substr(1, item.label.find_last_not_of(' '));
+        std::transform(name.begin(), name.end(), name.begin(), ascii_upper);
+        ASSERT_TRUE(loaded.read(loaded.help.choose_page(chapter, static_cast<int>(entry) + 1)));
+        EXPECT_EQ(loaded.help.title(), name + " - help");
     }
 }
 

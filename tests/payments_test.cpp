@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/current_month.h"
+#include "books/books_help.h"
 #include "books/payments_screen.h"
 #include "books_fixture.h"
 #include "testing/fault_steps.h"
@@ -254,9 +256,16 @@ TEST(QuickPaymentsScreen, EntersTellsTheBalanceAndListsTheTotal) {
     t.keys.press(key::enter);
     t.keys.press('x');
     testing::quit_selection(t.keys);
-    t.keys.press(key::esc);  // the list
+    t.keys.press({key::f1, key::esc});  // the list, its help asked
+    std::vector<std::pair<int, int>> help_asked;
+    t.screen.set_help([&](int chapter, int paragraph) {
+        help_asked.emplace_back(chapter, paragraph);
+        return 1;
+    });
     show_quick_payments(t.app);
 
+    EXPECT_EQ(help_asked,
+              (std::vector<std::pair<int, int>>{{books_help_chapter, books_payments_entry}}));
     EXPECT_EQ(t.read(current_account_file_name("", 1)),
               std::vector<AccountEntry>{entry("03/15/93", "Payment 1041", 0, 12500, -3500)});
     EXPECT_EQ(t.read(current_account_file_name("", 2)),
