@@ -49,10 +49,12 @@ void add_labels_and_heading(Form& form, Heading& heading) {
 void add_line(Form& form, int row, AccountEntry& line, char& flag) {
     form.add("@p[%d,0]@f[@[8,#]]", {row, bind::date(line.date)});
     form.add("@p[%d,9]@f[@[35,#]]", {row, bind::text(line.description)});
-    form.add("@p[%d,45]@f[@[9,#]]", {row, bind::grouped_money(line.billed)});
+    form.add("@p[%d,45]@f[@[%d,#]]",
+             {row, ledger_amount_positions, bind::grouped_money(line.billed)});
     form.add("@p[%d,55]@f[#]", {row, bind::letter(flag)});
-    form.add("@p[%d,57]@f[@[9,#]]", {row, bind::grouped_money(line.paid)});
-    form.add("@p[%d,67]@f[@[9,#]]", {row, bind::grouped_money(line.due)});
+    form.add("@p[%d,57]@f[@[%d,#]]",
+             {row, ledger_amount_positions, bind::grouped_money(line.paid)});
+    form.add("@p[%d,67]@f[@[%d,#]]", {row, ledger_amount_positions, bind::grouped_money(line.due)});
 }
 
 bool is_blank(const std::string& text) {

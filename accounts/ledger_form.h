@@ -15,6 +15,11 @@ namespace varn {
 // looked at.
 enum class LedgerUse { editing, viewing };
 
+// The positions of an amount typed into a ledger, billed, paid or due, as grouped money: the
+// first is kept for the sign, so 9,999.99 is the most that is typed. A file's larger amount
+// still shows, up to 99,999.99.
+inline constexpr int ledger_amount_positions = 9;
+
 // Shows page 0 and then each next page as long as the page before ends with a filled line, ten
 // pages at most. What is typed lands in the working set; the key that ends a page is not
 // examined and there is no way back to an earlier page. Editing, a page is not left while a

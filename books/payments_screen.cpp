@@ -1,6 +1,7 @@
 #include "books/payments_screen.h"
 
 #include "accounts/backups.h"
+#include "accounts/ledger_form.h"
 #include "books/books_help.h"
 #include "common/dates.h"
 #include "common/money.h"
@@ -51,8 +52,8 @@ void ask_payment(App& app, std::int32_t balance, Payment& payment) {
     form.add("@p[4,2]Date (MM/DD/YY):");
     form.add("@p[4,20]@fd[@[8,#]]", {bind::date(payment.date), "The day the payment came"});
     form.add("@p[5,2]Amount paid:");
-    form.add("@p[5,20]@fd2[@[8,#]]",
-             {bind::money(payment.cents), "The amount of the check or the cash", "(0,999999)"});
+    form.add("@p[5,19]@fd2[@[%d,#]]", {ledger_amount_positions, bind::grouped_money(payment.cents),
+                                       "The amount of the check or the cash", "(0,)"});
     form.add("@p[6,2]Note:");
     form.add("@p[6,20]@fd[@[26,#]]",
              {bind::text(payment.note), "The check number, or anything to find it by"});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/current_month.h"
+#include "accounts/ledger_form.h"
 #include "books/books_help.h"
 #include "books/payments_screen.h"
 #include "books_fixture.h"
@@ -274,6 +275,35 @@ TEST(QuickPaymentsScreen, EntersTellsTheBalanceAndListsTheTotal) {
     EXPECT_TRUE(t.keys.saw("Balance after it: $35.00 CR"));
     EXPECT_TRUE(t.keys.saw("2 payments, $165.50 in all."));
     EXPECT_TRUE(t.keys.saw("Total of 2 payments"));
+}
+
+// The amount is typed as into the ledger form's paid field: the same keys give the same cents,
+// 9,999.99 at the most.
+TEST(QuickPaymentsScreen, TakesTheAmountsTheLedgerFormTakes) {
+    const std::pair<std::string, std::int32_t> cases[] = {
+        {"250", 250}, {"999999", 999999}, {"99999999", 999999}};
+    for (const auto& [digits, cents] : cases) {
+        SCOPED_TRACE(digits);
+        PaymentsTestApp t;
+        LedgerWorkingSet ledger;
+        load_ledger(t.files, current_account_file_name(data_path, 0), LedgerMode::current_month, 0,
+                    ledger);
+        t.keys.type("03/15/93");
+        t.keys.press({key::enter, key::enter, key::enter, key::enter});  // to the paid field
+        t.keys.type(digits);
+        t.keys.press(key::esc);
+        show_ledger(t.screen, ledger, 0, testing::customer("Adams"), LedgerUse::editing);
+        EXPECT_EQ(ledger.lines[0].paid, cents);
+
+        type_payment(t.keys, 1, digits, "");
+        t.keys.press({key::enter, 'x'});  // Yes, the notice
+        testing::quit_selection(t.keys);
+        t.keys.press(key::esc);
+        show_quick_payments(t.app);
+        const std::vector<AccountEntry> written = t.read(current_account_file_name("", 1));
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].paid, cents);
+    }
 }
 
 // The date field takes no day that is not on the calendar: it is typed again before the form
