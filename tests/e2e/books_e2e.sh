@@ -1,6 +1,6 @@
 # varnbooks for real at 80 x 25 beside a small business: who owes what and a customer's lines,
-# the check's report, and the commands' output and status; then the lock it shares with the
-# billing program.
+# the check's report, two payments entered and the bytes they add to the current accounts, and
+# the commands' output and status; then the lock it shares with the billing program.
 . "$(dirname "$0")/lib.sh"
 
 DATE="1993-03-15 10:00:00"
@@ -99,10 +99,58 @@ wait_for "BOOKS MENU (PF1 HELP)."
 send c
 wait_for "CHECK OF THE BOOKS"
 wait_for "93000001.HIS is not a"
+send F1
+wait_for "CHECK THE BOOKS - help"
+send Escape
+wait_gone "CHECK THE BOOKS - help"
 send Escape
 wait_for "Should I print the check of the books ?"
 send Escape
 wait_for "BOOKS MENU (PF1 HELP)."
+cp "$WORK/saved.his" "$DATA/93000001.HIS"
+
+# The day's payments, each customer found by the first letter of the sort name: today's date
+# taken for the first, another typed for the second, the balance after each told, then the
+# list with its total. Each ends its customer's current account file as the ledger form saves it.
+cp "$DATA/000000.CUR" "$WORK/expected0.cur"
+entry 03/15/93 "Payment 1041" 0 2500 9000 N >>"$WORK/expected0.cur"
+entry 03/14/93 "Payment cash" 0 750 450 N >"$WORK/expected1.cur"
+send p
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Down A Escape
+wait_for "Adams Bo"
+send Enter
+wait_for "Balance before: \$115.00"
+send Enter 2 5 0 0 Enter 1041 Escape
+wait_for "Enter \$25.00 paid on 03/15/93 ?"
+send Enter
+wait_for "Balance after it: \$90.00"
+send x
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Down B Escape
+wait_for "Brown Al"
+send Enter
+wait_for "Balance before: \$12.00"
+send 03/14/93 Enter 7 5 0 Enter cash Escape
+wait_for "Enter \$7.50 paid on 03/14/93 ?"
+send Enter
+wait_for "Balance after it: \$4.50"
+wait_for "2 payments, \$32.50 in all."
+send x
+wait_for "ENTER ONE OF THE FOLLOWING"
+send Down Down y Escape
+wait_for "PAYMENTS ENTERED 03/15/93"
+wait_for "     0  Adams Pools           03/15/93  1041                  \$25.00"
+wait_for "     1  Brown Pools           03/14/93  cash                   \$7.50"
+wait_for "Total of 2 payments                                           \$32.50"
+send F1
+wait_for "PAYMENTS - help"
+send Escape
+wait_gone "PAYMENTS - help"
+send Escape
+wait_for "BOOKS MENU (PF1 HELP)."
+same_bytes "$DATA/000000.CUR" "$WORK/expected0.cur" 000000.CUR
+same_bytes "$DATA/000001.CUR" "$WORK/expected1.cur" 000001.CUR
 
 # While it runs the billing program leaves the folder alone, and so does a second varnbooks.
 status=0
@@ -117,5 +165,7 @@ wait_for "Do you wish to leave the BOOKS program?"
 send Enter
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "normal end gave exit status $status"
-cp "$WORK/saved.his" "$DATA/93000001.HIS"
+# The dues the payments wrote run on from the balances before them.
+(cd "$WORK" && faketime "$DATE" "$BOOKS" check >check.txt) || fail "the check after the payments ended with $?"
+grep -qF 'The books hold.' "$WORK/check.txt" || fail "check: $(cat "$WORK/check.txt")"
 echo "PASS"
