@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,41 +39,42 @@ TEST_F(TextViewTest, ScrollsDownAndSidewaysAsFarAsTheRowsReach) {
     keys.press({key::right, key::right, key::right, key::right, key::end, key::down, key::left,
                 key::home, key::pgdn, key::esc});
     scroll();
-    expect_screen(shot(0), R"(
+    const std::pair<std::size_t, std::string_view> shown[] = {
+        {0, R"(
 ┌──────────────╖
 │ │First row, w║
 │▼│Second      ║
-╘══════════════╝)",
-                  frame);
-    // Three columns to the right, and a fourth key finds nothing more to show.
-    expect_screen(shot(4), R"(
+╘══════════════╝)"},
+        // Three columns to the right, and a fourth key finds nothing more to show.
+        {4, R"(
 ┌──────────────╖
 │ │st row, wide║
 │▼│ond         ║
-╘══════════════╝)",
-                  frame);
-    // End keeps the column; down finds no more rows.
-    for (const std::size_t n : {5, 6}) {
-        expect_screen(shot(n), R"(
+╘══════════════╝)"},
+        // End keeps the column; Down then finds no more rows.
+        {5, R"(
 ┌──────────────╖
 │▲│rth         ║
 │ │th          ║
-╘══════════════╝)",
-                      frame);
-    }
-    expect_screen(shot(7), R"(
+╘══════════════╝)"},
+        {7, R"(
 ┌──────────────╖
 │▲│urth        ║
 │ │fth         ║
-╘══════════════╝)",
-                  frame);
-    EXPECT_TRUE(same_cells(shot(8), shot(0)));  // Home: the first row and column
-    expect_screen(shot(9), R"(
+╘══════════════╝)"},
+        // PgDn after Home: a window's height down.
+        {9, R"(
 ┌──────────────╖
 │▲│Third row   ║
 │▼│Fourth      ║
-╘══════════════╝)",
-                  frame);
+╘══════════════╝)"},
+    };
+    for (const auto& [n, expected] : shown) {
+        SCOPED_TRACE("shot " + std::to_string(n));
+        expect_screen(shot(n), expected, frame);
+    }
+    EXPECT_TRUE(same_cells(shot(6), shot(5)));
+    EXPECT_TRUE(same_cells(shot(8), shot(0)));  // Home: the first row and column
     EXPECT_EQ(keys.remaining(), 0u);
 }
 
