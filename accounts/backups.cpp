@@ -1,7 +1,9 @@
 #include "accounts/backups.h"
 
+#include <cctype>
 #include <memory>
 
+#include "platform/backup.h"
 #include "program/app.h"
 #include "program/failure.h"
 #include "program/main_screen.h"
@@ -25,17 +27,23 @@ std::string drive_of(const App& app) {
     return app.configuration.diskette_drive + ":";
 }
 
-// Shows and runs a BACKUP. One that fails is told, as its own messages are behind the next
-// question; its set is not in the catalogue then, and the restore that checks it is not run:
-// it would put an older set over the data.
-bool show_and_back_up(App& app, const std::string& command, std::string_view retry) {
+// Shows and runs a BACKUP and names its set. One that fails is told, as its own messages are behind
+// the next question; its set is not in the catalogue then, and the restore that checks it is not
+// run: it would put an older set over the data.
+bool show_and_back_up(App& app, const std::string& command, std::string_view retry,
+                      std::string_view label) {
     app.screen.write_line(command);
-    return run_command_or_tell(app.commands, app.popups, command,
-                               "The backup to drive " + drive_of(app) +
-                                   " did not finish, so no backup was made and nothing is "
-                                   "restored. Its messages are behind this notice. Put it right "
-                                   "(room on the diskettes, the files there), then run " +
-                                   std::string(retry) + " again.\nPress any key to Continue.");
+    SetNaming naming(app);
+    if (!run_command_or_tell(app.commands, app.popups, command,
+                             "The backup to drive " + drive_of(app) +
+                                 " did not finish, so no backup was made and nothing is "
+                                 "restored. Its messages are behind this notice. Put it right "
+                                 "(room on the diskettes, the files there), then run " +
+                                 std::string(retry) + " again.\nPress any key to Continue.")) {
+        return false;
+    }
+    naming.named(label);
+    return true;
 }
 
 // The marker holds today's date text and its NUL: 9 bytes, no line end. Old markers go first,
@@ -50,6 +58,22 @@ void write_year_end_marker(App& app) {
 }
 
 }  // namespace
+
+SetNaming::SetNaming(App& app)
+    : app_(app),
+      drive_(static_cast<char>(std::toupper(static_cast<unsigned char>(
+          app.configuration.diskette_drive.empty() ? 'A' : app.configuration.diskette_drive[0])))),
+      newest_(newest_backup_set(app.files, drive_)) {}
+
+// A name that cannot be written leaves the set as it is, whole but unnamed.
+void SetNaming::named(std::string_view label) {
+    const long made = newest_backup_set(app_.files, drive_);
+    if (made > newest_) name_backup_set(app_.files, drive_, made, app_.dates.today, label);
+}
+
+std::string month_of_today(const App& app) {
+    return app.dates.today.substr(0, 3) + app.dates.two_digit_year;
+}
 
 std::string year_end_marker_name(std::string_view data_path, std::string_view year) {
     return std::string(data_path) + std::string(year) + "month.end";
@@ -91,7 +115,9 @@ bool month_end_backup(App& app) {
         advice_placement);
     const std::string& data_path = app.configuration.data_path;
     if (!show_and_back_up(app, "BACKUP " + data_path + "*.* " + drive_of(app),
-                          "the MONTH END BACKUP")) {
+                          "the MONTH END BACKUP",
+                          "Month end " + month_of_today(app) +
+                              (month % 2 == 1 ? ", ODD MONTH set" : ", EVEN MONTH set"))) {
         draw_main_screen(app.screen);
         return false;
     }
@@ -126,7 +152,8 @@ bool year_end_backup(App& app) {
     if (!show_and_back_up(app,
                           "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) +
                               " " + drive_of(app) + " ",
-                          "the YEAR END BACKUP")) {
+                          "the YEAR END BACKUP",
+                          "Year end " + app.dates.four_digit_year + ", the history files")) {
         draw_main_screen(app.screen);
         return false;
     }

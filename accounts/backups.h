@@ -22,4 +22,20 @@ std::string opening_balances_year(App& app);
 bool month_end_backup(App& app);
 bool year_end_backup(App& app);
 
+// Names the set a BACKUP to the diskette drive made, so that a restore can tell what it holds:
+// made before the backup runs, named() after it, when the drive has a newer set.
+class SetNaming {
+  public:
+    explicit SetNaming(App& app);
+    void named(std::string_view label);
+
+  private:
+    App& app_;
+    char drive_;
+    long newest_;
+};
+
+// "03/93": the month of today's date.
+std::string month_of_today(const App& app);
+
 }  // namespace varn
