@@ -8,6 +8,7 @@
 #include "program/failure.h"
 #include "program/main_screen.h"
 #include "records/ledger_files.h"
+#include "records/set_restore.h"
 
 namespace varn {
 namespace {
@@ -69,6 +70,25 @@ SetNaming::SetNaming(App& app)
 void SetNaming::named(std::string_view label) {
     const long made = newest_backup_set(app_.files, drive_);
     if (made > newest_) name_backup_set(app_.files, drive_, made, app_.dates.today, label);
+}
+
+RestoreSettling settle_cut_off_restore(App& app) {
+    const std::string& data_path = app.configuration.data_path;
+    switch (settle_restore(app.files, data_path)) {
+        case SettleStatus::nothing_due:
+            return {};
+        case SettleStatus::finished:
+            return {true,
+                    "The restore of a backup set that was cut off has been finished: the data "
+                    "folder holds the set now."};
+        case SettleStatus::failed:
+            break;
+    }
+    return {false, "A restore of a backup set into " + data_path +
+                       " was cut off and cannot be finished now: the backup drive, or its set, "
+                       "cannot be read. Put the backup folder back in its place and start "
+                       "again; until then nothing may work on the half-restored files (" +
+                       restore_journal_name(data_path) + " tells which set)."};
 }
 
 std::string month_of_today(const App& app) {

@@ -35,6 +35,14 @@ class SetNaming {
     long newest_;
 };
 
+// Finishes a restore of the data folder that was cut off, before anything reads the folder.
+// What the owner is told: empty when no restore was due.
+struct RestoreSettling {
+    bool finished = true;  // false: the folder is half restored, and nothing may work on it
+    std::string told;
+};
+RestoreSettling settle_cut_off_restore(App& app);
+
 // "03/93": the month of today's date.
 std::string month_of_today(const App& app);
 
