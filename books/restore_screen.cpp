@@ -79,14 +79,24 @@ std::string kept_words(const BackupSet& set, long kept) {
            ": (restore it to undo this).";
 }
 
+// The sorted index lies beside the programs, outside the data folder, so a customer file
+// restored needs it made again.
+std::string index_words(const RestorePlan& plan) {
+    const bool customers = std::any_of(
+        plan.changes.begin(), plan.changes.end(),
+        [](const PlannedChange& change) { return same_text(change.name, "CUSTOMER.DAT"); });
+    return customers ? "\nThen run Index build for customer file in the billing program." : "";
+}
+
 // What the restore came to; true when the program may go on.
-bool tell_outcome(App& app, const BackupSet& set, const RestoreOutcome& outcome) {
+bool tell_outcome(App& app, const BackupSet& set, const RestorePlan& plan,
+                  const RestoreOutcome& outcome) {
     const std::string which = drive_and_set(set);
     switch (outcome.status) {
         case RestoreStatus::restored:
-            app.popups.message_box(
-                "The data folder holds " + which + " now.\n" + kept_words(set, outcome.kept_set),
-                told_place);
+            app.popups.message_box("The data folder holds " + which + " now.\n" +
+                                       kept_words(set, outcome.kept_set) + index_words(plan),
+                                   told_place);
             return true;
         case RestoreStatus::copy_damaged:
             app.popups.message_box("A copy of " + which +
@@ -156,7 +166,8 @@ MenuOutcome show_restore(App& app) {
         const RestoreOutcome outcome =
             restore_backup_set(app.files, *set, data_path, app.dates.today);
         app.popups.remove_notice();
-        return tell_outcome(app, *set, outcome) ? MenuOutcome::stay : MenuOutcome::end_program;
+        return tell_outcome(app, *set, plan, outcome) ? MenuOutcome::stay
+                                                      : MenuOutcome::end_program;
     }
     return MenuOutcome::stay;
 }

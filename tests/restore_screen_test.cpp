@@ -50,6 +50,7 @@ TEST(RestoreScreen, ListsTheSetsShowsTheChangesAndRestoresAfterKeepingTheFolder)
     EXPECT_TRUE(t.keys.saw("0 added, 1 replaced, 1 removed, 0 as they are"));
     EXPECT_TRUE(t.keys.saw("removed   000002.CUR"));
     EXPECT_TRUE(t.keys.saw("kept as set 3 of A:"));
+    EXPECT_TRUE(t.keys.saw("Then run Index build for customer file"));
     EXPECT_EQ(read_host_file(t.data() + "/CUSTOMER.DAT"), "February");
     EXPECT_FALSE(fs::exists(t.data() + "/000002.CUR"));
     EXPECT_EQ(read_host_file(t.folder / "A/SET0003/000002.CUR"), "April's account");
