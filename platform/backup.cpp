@@ -70,6 +70,13 @@ BackupSet& set_numbered(std::vector<BackupSet>& sets, char drive, long number) {
     return *at;
 }
 
+// A copy's name is one file of its folder: a catalogue that came on a stick from elsewhere must
+// not lead a restore out of the set or the data folder.
+bool plain_leaf(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
 // The catalogue holds three kinds of line, each beginning with its set's number:
 // "set<TAB>size<TAB>folder<TAB>name" for a file, "set<TAB>SET<TAB>pattern" for what the backup
 // was given, "set<TAB>NAME<TAB>date<TAB>label" for the name its program gave it. A line of no
@@ -91,7 +98,8 @@ std::vector<BackupSet> parse_catalogue(std::string_view text, char drive) {
                 set.date = fields[2];
                 set.label = fields[3];
             }
-        } else if (fields.size() == 4 && read_number(fields[1], copy.size) && !fields[3].empty()) {
+        } else if (fields.size() == 4 && read_number(fields[1], copy.size) &&
+                   plain_leaf(fields[3])) {
             copy.folder = fields[2];
             copy.name = fields[3];
             set_numbered(sets, drive, number).files.push_back(std::move(copy));

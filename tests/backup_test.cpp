@@ -121,7 +121,8 @@ TEST_F(BackupTest, TheCatalogueTellsEachSetsPatternFilesAndName) {
     ASSERT_EQ(name_backup_set(*files, 'A', 2, "01/04/27", "Month\tend\n03/93"), 0);
     // A name alone makes no set, and a line of no kind is passed over.
     ASSERT_EQ(name_backup_set(*files, 'A', 7, "01/04/27", "none"), 0);
-    std::ofstream(folder / "A/BACKUP.CAT", std::ios::app) << "3\tBAD\n";
+    std::ofstream(folder / "A/BACKUP.CAT", std::ios::app)
+        << "3\tBAD\n2\t4\tC:\\$$DATA\\\t..\\$CMIZER.DAT\n2\t4\tC:\\\t..\n";
 
     std::vector<BackupSet> sets;
     ASSERT_TRUE(read_backup_sets(*files, 'A', sets));
