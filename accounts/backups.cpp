@@ -1,11 +1,14 @@
 #include "accounts/backups.h"
 
+#include <cctype>
 #include <memory>
 
+#include "platform/backup.h"
 #include "program/app.h"
 #include "program/failure.h"
 #include "program/main_screen.h"
 #include "records/ledger_files.h"
+#include "records/set_restore.h"
 
 namespace varn {
 namespace {
@@ -25,17 +28,23 @@ std::string drive_of(const App& app) {
     return app.configuration.diskette_drive + ":";
 }
 
-// Shows and runs a BACKUP. One that fails is told, as its own messages are behind the next
-// question; its set is not in the catalogue then, and the restore that checks it is not run:
-// it would put an older set over the data.
-bool show_and_back_up(App& app, const std::string& command, std::string_view retry) {
+// Shows and runs a BACKUP and names its set. One that fails is told, as its own messages are behind
+// the next question; its set is not in the catalogue then, and the restore that checks it is not
+// run: it would put an older set over the data.
+bool show_and_back_up(App& app, const std::string& command, std::string_view retry,
+                      std::string_view label) {
     app.screen.write_line(command);
-    return run_command_or_tell(app.commands, app.popups, command,
-                               "The backup to drive " + drive_of(app) +
-                                   " did not finish, so no backup was made and nothing is "
-                                   "restored. Its messages are behind this notice. Put it right "
-                                   "(room on the diskettes, the files there), then run " +
-                                   std::string(retry) + " again.\nPress any key to Continue.");
+    SetNaming naming(app);
+    if (!run_command_or_tell(app.commands, app.popups, command,
+                             "The backup to drive " + drive_of(app) +
+                                 " did not finish, so no backup was made and nothing is "
+                                 "restored. Its messages are behind this notice. Put it right "
+                                 "(room on the diskettes, the files there), then run " +
+                                 std::string(retry) + " again.\nPress any key to Continue.")) {
+        return false;
+    }
+    naming.named(label);
+    return true;
 }
 
 // The marker holds today's date text and its NUL: 9 bytes, no line end. Old markers go first,
@@ -50,6 +59,41 @@ void write_year_end_marker(App& app) {
 }
 
 }  // namespace
+
+SetNaming::SetNaming(App& app)
+    : app_(app),
+      drive_(static_cast<char>(std::toupper(static_cast<unsigned char>(
+          app.configuration.diskette_drive.empty() ? 'A' : app.configuration.diskette_drive[0])))),
+      newest_(newest_backup_set(app.files, drive_)) {}
+
+// A name that cannot be written leaves the set as it is, whole but unnamed.
+void SetNaming::named(std::string_view label) {
+    const long made = newest_backup_set(app_.files, drive_);
+    if (made > newest_) name_backup_set(app_.files, drive_, made, app_.dates.today, label);
+}
+
+RestoreSettling settle_cut_off_restore(App& app) {
+    const std::string& data_path = app.configuration.data_path;
+    switch (settle_restore(app.files, data_path)) {
+        case SettleStatus::nothing_due:
+            return {};
+        case SettleStatus::finished:
+            return {true,
+                    "The restore of a backup set that was cut off has been finished: the data "
+                    "folder holds the set now."};
+        case SettleStatus::failed:
+            break;
+    }
+    return {false, "A restore of a backup set into " + data_path +
+                       " was cut off and cannot be finished now: the backup drive, or its set, "
+                       "cannot be read. Put the backup folder back in its place and start "
+                       "again; until then nothing may work on the half-restored files (" +
+                       restore_journal_name(data_path) + " tells which set)."};
+}
+
+std::string month_of_today(const App& app) {
+    return app.dates.today.substr(0, 3) + app.dates.two_digit_year;
+}
 
 std::string year_end_marker_name(std::string_view data_path, std::string_view year) {
     return std::string(data_path) + std::string(year) + "month.end";
@@ -91,7 +135,9 @@ bool month_end_backup(App& app) {
         advice_placement);
     const std::string& data_path = app.configuration.data_path;
     if (!show_and_back_up(app, "BACKUP " + data_path + "*.* " + drive_of(app),
-                          "the MONTH END BACKUP")) {
+                          "the MONTH END BACKUP",
+                          "Month end " + month_of_today(app) +
+                              (month % 2 == 1 ? ", ODD MONTH set" : ", EVEN MONTH set"))) {
         draw_main_screen(app.screen);
         return false;
     }
@@ -126,7 +172,8 @@ bool year_end_backup(App& app) {
     if (!show_and_back_up(app,
                           "BACKUP " + history_files_of_year(data_path, app.dates.two_digit_year) +
                               " " + drive_of(app) + " ",
-                          "the YEAR END BACKUP")) {
+                          "the YEAR END BACKUP",
+                          "Year end " + app.dates.four_digit_year + ", the history files")) {
         draw_main_screen(app.screen);
         return false;
     }

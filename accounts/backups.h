@@ -22,4 +22,28 @@ std::string opening_balances_year(App& app);
 bool month_end_backup(App& app);
 bool year_end_backup(App& app);
 
+// Names the set a BACKUP to the diskette drive made, so that a restore can tell what it holds:
+// made before the backup runs, named() after it, when the drive has a newer set.
+class SetNaming {
+  public:
+    explicit SetNaming(App& app);
+    void named(std::string_view label);
+
+  private:
+    App& app_;
+    char drive_;
+    long newest_;
+};
+
+// Finishes a restore of the data folder that was cut off, before anything reads the folder.
+// What the owner is told: empty when no restore was due.
+struct RestoreSettling {
+    bool finished = true;  // false: the folder is half restored, and nothing may work on it
+    std::string told;
+};
+RestoreSettling settle_cut_off_restore(App& app);
+
+// "03/93": the month of today's date.
+std::string month_of_today(const App& app);
+
 }  // namespace varn

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/backups.h"
 #include "accounts/bill_printout.h"
 #include "accounts/bill_settings.h"
 #include "accounts/ledger_form.h"
@@ -72,7 +73,9 @@ void back_up_current_accounts(App& app) {
     const std::string command = "BACKUP " + current_account_files(app.configuration.data_path) +
                                 " " + app.configuration.diskette_drive + ":";
     app.screen.write_line(command);
+    SetNaming naming(app);
     app.commands.run(command);
+    naming.named("Current accounts before the bills of " + month_of_today(app));
     app.popups.notice_until_key(
         "Please label the diskettes with today's date and the title \"Current Account "
         "Backup\".  These diskettes may be used the next time you print invoices.\nTo continue "

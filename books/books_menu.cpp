@@ -8,6 +8,7 @@
 #include "books/export_screen.h"
 #include "books/owes_screen.h"
 #include "books/payments_screen.h"
+#include "books/restore_screen.h"
 #include "books/tax_screen.h"
 #include "common/exit_status.h"
 #include "platform/shipped_files.h"
@@ -54,13 +55,19 @@ MenuList books_menu(App& app) {
          "Quick payments: the day's checks entered, listed and added up",
          {},
          [&app] { return show_quick_payments(app); }},
+        {" Restore a backup",
+         "A backup set chosen, shown as what it changes, restored",
+         {},
+         [&app] { return show_restore(app); }},
         {" Quit", "Leave the books"},
         {"", "BOOKS MENU (PF1 HELP).", {}, {}, books_help_chapter},
     };
 }
 
-int run_books_screens(App& app, std::span<const std::string> help_folders) {
+int run_books_screens(App& app, std::span<const std::string> help_folders,
+                      const std::string& notice) {
     draw_main_screen(app.screen);
+    if (!notice.empty()) app.popups.message_box(notice, {.width = 60});
     const std::string help_name = find_shipped_file(app.files, "main.hlp", help_folders);
     std::unique_ptr<File> help_file =
         help_name.empty() ? nullptr : app.files.open(help_name, OpenMode::read);
@@ -71,7 +78,7 @@ int run_books_screens(App& app, std::span<const std::string> help_folders) {
 
     Menu menu(app.screen, books_menu(app), books_menu_style);
     for (;;) {
-        menu.run(books_menu_row, books_menu_column, 0);
+        if (menu.run(books_menu_row, books_menu_column, 0) == MenuOutcome::end_program) break;
         if (app.popups.ask_yes_no("Do you wish to leave the BOOKS program?")) break;
     }
     app.commands.run("CLS");

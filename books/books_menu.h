@@ -14,8 +14,9 @@ struct App;
 MenuList books_menu(App& app);
 
 // The help (main.hlp, looked for in the current directory and then in help_folders), the main
-// screen and the menu, until the owner answers Yes to leaving. exit_normal, or
-// exit_help_missing without the help file.
-int run_books_screens(App& app, std::span<const std::string> help_folders);
+// screen, the notice when there is one, and the menu, until the owner answers Yes to leaving.
+// exit_normal, or exit_help_missing without the help file.
+int run_books_screens(App& app, std::span<const std::string> help_folders,
+                      const std::string& notice = {});
 
 }  // namespace varn

@@ -14,6 +14,7 @@ struct RunLocks;
 struct BooksStart {
     int status = exit_normal;
     std::string failure;  // for standard error
+    std::string notice;   // what the owner is told before anything else: a restore finished
 };
 
 BooksStart start_books(App& app, RunLocks& locks);

@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", start.failure.c_str());
                 return start.status;
             }
+            if (!start.notice.empty())
+                std::fprintf(stderr, "varnbooks: %s\n", start.notice.c_str());
             return run_books_command(app, command_words(arguments), to_stdout, to_stderr);
         }
 
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
         App app{context.services()};
         BooksStart start = start_books(app, locks);
         if (start.status == exit_normal) {
-            start.status = run_books_screens(app, shipped_folders(program_folder));
+            start.status = run_books_screens(app, shipped_folders(program_folder), start.notice);
             if (start.status == exit_help_missing)
                 start.failure = "varnbooks: no help file MAIN.HLP.";
         }

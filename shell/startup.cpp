@@ -43,6 +43,9 @@ Outcome start_up(App& app, std::span<const std::string> help_folders, RunLocks& 
     if (!claim_data_folder(app, locks)) {
         return {exit_already_running, locks.data->complaint(data_folder(app))};
     }
+    const RestoreSettling restore = settle_cut_off_restore(app);
+    if (!restore.finished) return {exit_restore_unfinished, restore.told};
+    if (!restore.told.empty()) app.popups.message_box(restore.told, {.width = 60});
     open_customer_file(app);
     close_customer_file(app);
     settle_cut_off_month_end(app);

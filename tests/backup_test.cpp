@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +110,41 @@ TEST_F(BackupTest, EverySetKeepsItsOwnRecords) {
     EXPECT_EQ(data_files(), (Contents{{"93000001.HIS", "h1"}}));
     EXPECT_EQ(restore("A: C:\\$$DATA\\*.cur"), 0);
     EXPECT_EQ(data_files(), (Contents{{"93000001.HIS", "h1"}, {"000001.CUR", "v1"}}));
+}
+
+TEST_F(BackupTest, TheCatalogueTellsEachSetsPatternFilesAndName) {
+    // A catalogue of before sets kept their pattern: its set is read by its files alone.
+    fs::create_directories(folder / "A");
+    write_host_file(folder / "A/BACKUP.CAT", "1\t2\tC:\\$$DATA\\\t000001.CUR\n");
+    write_data(month_data);
+    ASSERT_EQ(backup("C:\\$$DATA\\9*.HIS A:"), 0);
+    ASSERT_EQ(name_backup_set(*files, 'A', 2, "01/04/27", "Month\tend\n03/93"), 0);
+    // A name alone makes no set, and a line of no kind is passed over.
+    ASSERT_EQ(name_backup_set(*files, 'A', 7, "01/04/27", "none"), 0);
+    std::ofstream(folder / "A/BACKUP.CAT", std::ios::app)
+        << "3\tBAD\n2\t4\tC:\\$$DATA\\\t..\\$CMIZER.DAT\n2\t4\tC:\\\t..\n";
+
+    std::vector<BackupSet> sets;
+    ASSERT_TRUE(read_backup_sets(*files, 'A', sets));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].number, 1);
+    EXPECT_EQ(sets[0].pattern, "");
+    EXPECT_EQ(sets[0].label, "");
+    ASSERT_EQ(sets[0].files.size(), 1u);
+    EXPECT_EQ(sets[0].files[0].name, "000001.CUR");
+    EXPECT_EQ(sets[0].files[0].size, 2u);
+    EXPECT_EQ(sets[1].pattern, "C:\\$$DATA\\9*.HIS");
+    EXPECT_EQ(sets[1].date, "01/04/27");
+    EXPECT_EQ(sets[1].label, "Month end 03/93");
+    ASSERT_EQ(sets[1].files.size(), 1u);
+    EXPECT_EQ(sets[1].copy_name(sets[1].files[0]), "A:\\SET0002\\93000001.HIS");
+    EXPECT_EQ(newest_backup_set(*files, 'A'), 2);
+    EXPECT_EQ(newest_backup_set(*files, 'B'), 0);
+
+    // RESTORE reads the same catalogue.
+    write_data({});
+    EXPECT_EQ(restore("A: C:\\$$DATA\\*.*"), 0);
+    EXPECT_EQ(data_files(), (Contents{{"93000001.HIS", month_data.at("93000001.HIS")}}));
 }
 
 TEST_F(BackupTest, RelativeNamesAreRememberedInFull) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backup.h"
 #include "program/app.h"
 #include "screen/keys.h"
 #include "testing/app_fixture.h"
@@ -141,6 +142,16 @@ TEST(MonthEndBackup, DecemberGoesOnToTheYearEndWhichLeavesTheOnlyMarker) {
     EXPECT_FALSE(std::filesystem::exists(t.data() + "/OLD.END"));
     EXPECT_TRUE(t.saw("After placing the 1993 diskettes into a safe place for TAX"));
     EXPECT_EQ(t.keys.remaining(), 0u);
+
+    // Each set says what it holds, for the choice of a restore.
+    std::vector<BackupSet> sets;
+    ASSERT_TRUE(read_backup_sets(t.app.files, 'A', sets));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].label, "Month end 12/93, EVEN MONTH set");
+    EXPECT_EQ(sets[0].pattern, "C:\\DATA\\*.*");
+    EXPECT_EQ(sets[1].label, "Year end 1993, the history files");
+    EXPECT_EQ(sets[1].pattern, "C:\\DATA\\93??????.HIS");
+    EXPECT_EQ(sets[1].date, "12/15/93");
 }
 
 TEST(YearEndBackup, OutsideDecemberBacksUpTheHistoryWithoutAMarker) {

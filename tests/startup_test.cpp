@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backup.h"
 #include "program/failure.h"
 #include "program/main_screen.h"
 #include "program/single_instance.h"
@@ -150,6 +151,41 @@ TEST(StartUp, AMonthEndCutOffIsSettledAndTheOperatorToldToRunItAgain) {
     EXPECT_FALSE(std::filesystem::exists(data + "/MONTHEND.JNL"));
     EXPECT_TRUE(t.keys.saw("The last End of month update did not"));
     EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+// A restore cut off after its journal was written: the next start makes the folder the set's
+// whole form before it reads a file, or, when the set cannot be read, ends without touching it.
+TEST(StartUp, ARestoreCutOffIsFinishedFirstOrTheProgramEnds) {
+    for (const bool set_there : {true, false}) {
+        SCOPED_TRACE(set_there);
+        StartUpApp t;
+        prepare(t);
+        const std::string data = t.folder / "$$DATA";
+        std::filesystem::create_directory(data);
+        write_host_file(data + "/CUSTOMER.DAT", std::string(512, 's'));
+        ASSERT_EQ(backup_command(t.files, "C:\\$$DATA\\*.* A:", [](std::string_view) {}), 0);
+        write_host_file(data + "/CUSTOMER.DAT", "half written");
+        write_host_file(data + "/000001.CUR", std::string(62, 'n'));
+        write_host_file(data + "/RESTORE.JNL",
+                        set_there ? "RESTORE\tA\t1\t*.*\n" : "RESTORE\tA\t9\t*.*\n");
+        if (set_there) t.keys.press(key::esc);
+
+        const Outcome outcome = start_up(t.app, {}, t.locks);
+
+        if (set_there) {
+            EXPECT_EQ(outcome.status, exit_normal);
+            EXPECT_TRUE(t.keys.saw("The restore of a backup set that was cut off has been"));
+            EXPECT_EQ(read_host_file(data + "/CUSTOMER.DAT"), std::string(512, 's'));
+            EXPECT_FALSE(std::filesystem::exists(data + "/000001.CUR"));
+            EXPECT_FALSE(std::filesystem::exists(data + "/RESTORE.JNL"));
+        } else {
+            EXPECT_EQ(outcome.status, exit_restore_unfinished);
+            EXPECT_NE(outcome.failure.find("cannot be finished now"), std::string::npos);
+            EXPECT_EQ(read_host_file(data + "/CUSTOMER.DAT"), "half written");
+            EXPECT_TRUE(std::filesystem::exists(data + "/RESTORE.JNL"));
+        }
+        EXPECT_EQ(t.keys.remaining(), 0u);
+    }
 }
 
 // Two start folders whose configurations name one data folder, the second by another path:
