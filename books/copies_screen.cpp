@@ -49,7 +49,7 @@ const KeptBill* choose_bill(App& app, const std::vector<KeptBill>& bills) {
     for (const KeptBill& bill : bills) texts.push_back(bill_choice(bill));
     std::vector<std::string_view> choices(texts.begin(), texts.end());
     const int chosen = app.popups.pick_list("  Invoice Customer  Date      Name", choices,
-                                            bills_place, books_help_chapter);
+                                            bills_place, books_help_chapter, books_copies_entry);
     return chosen == 0 ? nullptr : &bills[static_cast<std::size_t>(chosen - 1)];
 }
 
@@ -109,8 +109,9 @@ void act_on_bill(App& app, const BookSources& sources, const KeptBill& bill) {
     constexpr std::array<std::string_view, 3> actions = {"Show it on the screen", "Print a copy",
                                                          "Write it as a PDF"};
     for (;;) {
-        const int action = app.popups.pick_list("Invoice " + std::to_string(bill.invoice), actions,
-                                                choice_place, books_help_chapter);
+        const int action =
+            app.popups.pick_list("Invoice " + std::to_string(bill.invoice), actions, choice_place,
+                                 books_help_chapter, books_copies_entry);
         if (action == 0) return;
         if (action == 1) {
             show_pages(app, "INVOICE " + std::to_string(bill.invoice) + " OF " + bill.date, bytes);
@@ -136,7 +137,8 @@ MenuOutcome show_bill_copies(App& app) {
     constexpr std::array<std::string_view, 4> ways = {"By invoice number", "By customer number",
                                                       "By month",
                                                       "A month's bills as PDFs into a folder"};
-    const int way = app.popups.pick_list("Find the bills", ways, choice_place, books_help_chapter);
+    const int way = app.popups.pick_list("Find the bills", ways, choice_place, books_help_chapter,
+                                         books_copies_entry);
     if (way == 0) return MenuOutcome::stay;
     const std::string this_month = sources.today_text.substr(0, 3) + sources.today_text.substr(6);
     std::string value;

@@ -56,7 +56,7 @@ const BackupSet* choose_set(App& app, const std::vector<BackupSet>& sets) {
     for (const BackupSet& set : sets) texts.push_back(set_line(set));
     const std::vector<std::string_view> choices(texts.begin(), texts.end());
     const int chosen = app.popups.pick_list("  Drive  Set  Date      Files  What it holds", choices,
-                                            sets_place, books_help_chapter);
+                                            sets_place, books_help_chapter, books_restore_entry);
     return chosen == 0 ? nullptr : &sets[static_cast<std::size_t>(chosen - 1)];
 }
 
@@ -156,7 +156,7 @@ MenuOutcome show_restore(App& app) {
         }
         app.popups.text_window(
             "RESTORING " + upper_case(drive_and_set(*set)) + " INTO " + data_path,
-            plan_text(*set, plan), plan_place, books_help_chapter);
+            plan_text(*set, plan), plan_place, books_help_chapter, books_restore_entry);
         if (!app.popups.ask_yes_no("Restore " + drive_and_set(*set) +
                                    "? The data folder is kept as a new set first.")) {
             continue;

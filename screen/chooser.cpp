@@ -81,7 +81,8 @@ ChooserEvent Chooser::handle_key(int key) {
             return ChooserEvent::handled;
         case key::f1:
             if (keys_.help_chapter == 0) return ChooserEvent::other;
-            form_.screen().show_help(keys_.help_chapter, current + 1);
+            form_.screen().show_help(
+                keys_.help_chapter, keys_.help_paragraph != 0 ? keys_.help_paragraph : current + 1);
             return ChooserEvent::handled;
         default: {
             const int found = next_field_with_initial(form_, current, key);

@@ -40,6 +40,7 @@ struct ChooserKeys {
     bool wrap = false;            // Up and Down go round past either end (rows)
     bool letter_chooses = false;  // a first letter chooses its entry at once
     int help_chapter = 0;         // 0: F1 asks no help
+    int help_paragraph = 0;       // 0: the current entry's number; else the one page of them all
 };
 
 class Chooser {

@@ -119,7 +119,7 @@ void Popups::notice_until_key(std::string_view text, const PopupPlacement& place
 }
 
 int Popups::pick_list(std::string_view title, std::span<const std::string_view> choices,
-                      const PopupPlacement& placement, int help_chapter) {
+                      const PopupPlacement& placement, int help_chapter, int help_paragraph) {
     if (choices.empty()) return 0;
     Form form(screen_);
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
@@ -133,7 +133,7 @@ int Popups::pick_list(std::string_view title, std::span<const std::string_view> 
     form.window().set_attributes({placement.attr, placement.attr, swapped_halves(placement.attr)});
     HiddenCursor cursor(screen_);
     form.show();
-    Chooser chooser(form, {.help_chapter = help_chapter});
+    Chooser chooser(form, {.help_chapter = help_chapter, .help_paragraph = help_paragraph});
     if (chooser.choose() == ChooserEvent::left) return 0;
     return chooser.current() + 1;
 }

@@ -59,9 +59,10 @@ class Popups {
     void notice_until_key(std::string_view text, const PopupPlacement& placement);
 
     // The choice's number from 1 for Enter, 0 for Esc or no choices. F1 asks the screen's
-    // help for (help_chapter, the current choice's number) unless the chapter is 0.
+    // help for (help_chapter, the current choice's number, or help_paragraph for every choice
+    // when it is not 0) unless the chapter is 0.
     int pick_list(std::string_view title, std::span<const std::string_view> choices,
-                  const PopupPlacement& placement, int help_chapter = 0);
+                  const PopupPlacement& placement, int help_chapter = 0, int help_paragraph = 0);
 
     // Yes only for Enter on "Yes".
     bool ask_yes_no(std::string_view question);

@@ -232,7 +232,10 @@ TEST_F(PopupsTest, PickListHelpGoesThroughTheScreenUnlessTheChapterIsZero) {
     popups.pick_list("Group", customer_group, {});
     keys.press({key::f1, key::esc});
     popups.ask_yes_no("Go on?");
-    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 2}}));
+    // A list whose choices share one page asks for it whatever the choice.
+    keys.press({key::down, key::f1, key::esc});
+    popups.pick_list("Group", customer_group, {}, 7, 5);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 2}, {7, 5}}));
 }
 
 TEST_F(PopupsTest, YesNoQuestion) {
