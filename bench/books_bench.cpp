@@ -1,14 +1,15 @@
 // The actions of varnbooks over a data folder of 100,000 customers (VARN_BENCH_CUSTOMERS), each
 // with a history file of four closed months and a current account file: who owes what, the check,
 // the sales tax of the year and the export. Beside them, in the same run, the bare floor: the same
-// customer records and ledger files read with plain system calls. The export's floor adds what any
-// export must do beyond reading: the bytes of its CSV files written plainly in large blocks, and
-// the spreadsheet library writing a workbook of the same cells, each measured on its own. Each
-// benchmark reports the peak resident size of its own runs.
+// customer records and ledger files read with plain system calls. Beside the export also what any
+// export must write beyond reading: the bytes of its CSV files written plainly in large blocks,
+// and the XML of its workbook's sheets deflated by zlib alone and written the same way.
+// Each benchmark reports the peak resident size of its own runs, the export also the size of the
+// workbook it wrote.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <array>
 #include <charconv>
@@ -22,6 +23,8 @@
 #include "books/book_sources.h"
 #include "books/csv.h"
 #include "books/sales_tax.h"
+#include "books/sheet_xml.h"
+#include "books/workbook.h"
 #include "records/index_line.h"
 #include "records/ledger_files.h"
 #include "testing/sample_business.h"
@@ -170,50 +173,72 @@ void tax_of_the_year(benchmark::State& state) {
     peak.report(state);
 }
 
-// What the export writes for every customer, apart from its number: the texts of the customer
-// row and of each entry row, in UTF-8, and the dates of the entries. Made once, outside the runs,
-// as the floors below write them and do not make them.
-struct ExportCells {
-    explicit ExportCells(const Fixture& f) {
+// The CSV bytes the export writes for every customer, apart from its number: the tail of the
+// customer row and of each entry row. Made once, outside the runs, as the floor below writes them
+// and does not make them.
+struct ExportRows {
+    explicit ExportRows(const Fixture& f) {
         const CustomerRecord& r = f.record;
+        std::vector<std::string> t;
         for (const std::string* field :
              {&r.name, &r.sort_name, &r.active, &r.street1, &r.street2, &r.city, &r.state, &r.zip,
               &r.country, &r.telephone, &r.maintainer}) {
-            customer_texts.push_back(utf8_text(*field));
+            t.push_back(utf8_text(*field));
         }
-        customer_texts.push_back(utf8_text(stop_date_text(r)));
-        monthly_charge = r.monthly_charge;
-        const auto& t = customer_texts;
+        t.push_back(utf8_text(stop_date_text(r)));
         append_csv_row(customer_tail, {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9],
-                                       t[10], decimal_money(monthly_charge), t[11]});
+                                       t[10], decimal_money(r.monthly_charge), t[11]});
+        SheetXml xml;
+        const SheetCell customer_cells[] = {std::int64_t{customers},
+                                            t[0],
+                                            t[1],
+                                            t[2],
+                                            t[3],
+                                            t[4],
+                                            t[5],
+                                            t[6],
+                                            t[7],
+                                            t[8],
+                                            t[9],
+                                            t[10],
+                                            Cents{r.monthly_charge},
+                                            t[11]};
+        xml.row(customers, customer_cells);
+        customer_xml = xml.bytes();
+        xml.clear();
+        std::size_t row = 10 * static_cast<std::size_t>(customers);
         for (const auto* file : {&f.history, &f.current}) {
             for (const AccountEntry& entry : *file) {
-                Entry& e = entries.emplace_back();
-                e.entry = entry;
-                e.place = file == &f.history ? "history" : "this month";
-                e.description = utf8_text(entry.description);
-                e.date = *ledger_date(entry.date, {1993, 5, 20});
+                const Date day = *ledger_date(entry.date, {1993, 5, 20});
                 char date[11];
-                std::snprintf(date, sizeof date, "%04d-%02d-%02d", e.date.year, e.date.month,
-                              e.date.day);
-                append_csv_row(e.csv_tail,
-                               {t[0], e.place, date, e.description, decimal_money(entry.billed),
-                                decimal_money(entry.paid), decimal_money(entry.due),
-                                entry.tax_flag == "Y" ? "Y" : "N"});
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+                const std::string description = utf8_text(entry.description);
+                const std::string_view place = file == &f.history ? "history" : "this month";
+                const std::string_view taxed = entry.tax_flag == "Y" ? "Y" : "N";
+                append_csv_row(entry_tails.emplace_back(),
+                               {t[0], place, date, description, decimal_money(entry.billed),
+                                decimal_money(entry.paid), decimal_money(entry.due), taxed});
+                const SheetCell cells[] = {std::int64_t{1993},
+                                           std::int64_t{customers},
+                                           t[0],
+                                           place,
+                                           day,
+                                           description,
+                                           Cents{entry.billed},
+                                           Cents{entry.paid},
+                                           Cents{entry.due},
+                                           taxed};
+                xml.row(++row, cells);
             }
         }
+        entries_xml = xml.bytes();
     }
-    struct Entry {
-        AccountEntry entry;
-        const char* place = nullptr;
-        std::string description;
-        Date date{};
-        std::string csv_tail;  // after "1993,<number>,"
-    };
-    std::vector<std::string> customer_texts;
-    std::int32_t monthly_charge = 0;
-    std::string customer_tail;  // after "<number>,"
-    std::vector<Entry> entries;
+    std::string customer_tail;             // after "<number>,"
+    std::vector<std::string> entry_tails;  // after "1993,<number>,"
+    // The sheets' XML of a customer's row and of its entries' rows, numbered as the last of the
+    // export's rows are.
+    std::string customer_xml;
+    std::string entries_xml;
 };
 
 // Bytes to a host file in blocks of 1 MiB with plain system calls.
@@ -248,7 +273,7 @@ class PlainFile {
 // customers.csv and entries.csv of the export, the same bytes, written plainly.
 void csv_floor(benchmark::State& state) {
     Fixture& f = fixture();
-    const ExportCells cells(f);
+    const ExportRows rows(f);
     const std::string folder = f.folder + "/CSVFLOOR";
     std::filesystem::create_directories(folder);
     const bench::RunPeak peak;
@@ -258,81 +283,70 @@ void csv_floor(benchmark::State& state) {
         for (long n = 0; n < customers; ++n) {
             customers_file.add_number(n);
             customers_file.add(",");
-            customers_file.add(cells.customer_tail);
-            for (const ExportCells::Entry& entry : cells.entries) {
+            customers_file.add(rows.customer_tail);
+            for (const std::string& tail : rows.entry_tails) {
                 entries_file.add("1993,");
                 entries_file.add_number(n);
                 entries_file.add(",");
-                entries_file.add(entry.csv_tail);
+                entries_file.add(tail);
             }
         }
     }
     peak.report(state);
 }
 
-// The spreadsheet library alone writing a workbook of the export's cells, its formats and
-// sheets, in its constant-memory mode.
+// Bytes deflated by zlib at the workbook's level, in pieces of the workbook's size, to a file
+// written as PlainFile writes.
+class PlainDeflate {
+  public:
+    explicit PlainDeflate(const std::string& path) : file_(path) {
+        deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    }
+    ~PlainDeflate() {
+        push(Z_FINISH);
+        deflateEnd(&stream_);
+    }
+    void add(std::string_view bytes) {
+        pending_ += bytes;
+        if (pending_.size() >= sheet_piece) push(Z_NO_FLUSH);
+    }
+
+  private:
+    void push(int flush) {
+        auto* in = reinterpret_cast<Bytef*>(pending_.data());
+        crc_ = crc32_z(crc_, in, pending_.size());
+        stream_.next_in = in;
+        stream_.avail_in = static_cast<uInt>(pending_.size());
+        do {
+            stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+            stream_.avail_out = static_cast<uInt>(out_.size());
+            ::deflate(&stream_, flush);
+            file_.add(std::string_view(out_.data(), out_.size() - stream_.avail_out));
+        } while (stream_.avail_out == 0);
+        pending_.clear();
+    }
+    PlainFile file_;
+    z_stream stream_{};
+    std::string pending_;
+    std::array<char, std::size_t{1} << 18> out_{};
+    uLong crc_ = 0;
+};
+
+// The sheets of customers and entries of the workbook, the same XML bytes but for the numbers
+// of the rows and customers, deflated and written plainly.
 void workbook_floor(benchmark::State& state) {
     Fixture& f = fixture();
-    const ExportCells cells(f);
-    const std::string path = f.folder + "/floor.xlsx";
+    const ExportRows rows(f);
+    const std::string folder = f.folder + "/BOOKFLOOR";
+    std::filesystem::create_directories(folder);
     const bench::RunPeak peak;
     for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-        lxw_format* bold = workbook_add_format(book);
-        format_set_bold(bold);
-        lxw_format* money = workbook_add_format(book);
-        format_set_num_format(money, "$#,##0.00;-$#,##0.00");
-        lxw_format* date = workbook_add_format(book);
-        format_set_num_format(date, "yyyy-mm-dd");
-        const auto sheet = [&](const char* name, int columns) {
-            lxw_worksheet* added = workbook_add_worksheet(book, name);
-            for (lxw_col_t c = 0; c < columns; ++c)
-                worksheet_write_string(added, 0, c, "head", bold);
-            return added;
-        };
-        lxw_worksheet* customer_sheet = sheet("customers", 14);
-        lxw_worksheet* entry_sheet = sheet("entries", 10);
-        lxw_row_t entry_row = 1;
-        for (lxw_row_t n = 0; n < static_cast<lxw_row_t>(customers); ++n) {
-            const lxw_row_t row = n + 1;
-            worksheet_write_number(customer_sheet, row, 0, n, nullptr);
-            for (lxw_col_t c = 0; c < 11; ++c) {
-                const std::string& text = cells.customer_texts[c];
-                if (!text.empty())
-                    worksheet_write_string(customer_sheet, row, c + 1, text.c_str(), nullptr);
-            }
-            worksheet_write_number(customer_sheet, row, 12, cells.monthly_charge / 100.0, money);
-            if (!cells.customer_texts[11].empty()) {
-                worksheet_write_string(customer_sheet, row, 13, cells.customer_texts[11].c_str(),
-                                       nullptr);
-            }
-            for (const ExportCells::Entry& e : cells.entries) {
-                if (entry_row == 1048576) {
-                    entry_sheet = sheet("entries 2", 10);
-                    entry_row = 1;
-                }
-                const lxw_row_t at = entry_row++;
-                worksheet_write_number(entry_sheet, at, 0, 1993, nullptr);
-                worksheet_write_number(entry_sheet, at, 1, n, nullptr);
-                worksheet_write_string(entry_sheet, at, 2, cells.customer_texts[0].c_str(),
-                                       nullptr);
-                worksheet_write_string(entry_sheet, at, 3, e.place, nullptr);
-                lxw_datetime day{e.date.year, e.date.month, e.date.day, 0, 0, 0};
-                worksheet_write_datetime(entry_sheet, at, 4, &day, date);
-                worksheet_write_string(entry_sheet, at, 5, e.description.c_str(), nullptr);
-                worksheet_write_number(entry_sheet, at, 6, e.entry.billed / 100.0, money);
-                worksheet_write_number(entry_sheet, at, 7, e.entry.paid / 100.0, money);
-                worksheet_write_number(entry_sheet, at, 8, e.entry.due / 100.0, money);
-                worksheet_write_string(entry_sheet, at, 9, e.entry.tax_flag == "Y" ? "Y" : "N",
-                                       nullptr);
-            }
+        PlainDeflate customer_sheet(folder + "/customers.xml");
+        PlainDeflate entry_sheet(folder + "/entries.xml");
+        for (long n = 0; n < customers; ++n) {
+            customer_sheet.add(rows.customer_xml);
+            entry_sheet.add(rows.entries_xml);
         }
-        lxw_worksheet* quarters = sheet("quarters", 6);
-        for (lxw_row_t q = 1; q <= 4; ++q) worksheet_write_number(quarters, q, 0, 1993, nullptr);
-        if (workbook_close(book) != LXW_NO_ERROR) state.SkipWithError("workbook");
     }
     peak.report(state);
 }
@@ -347,6 +361,9 @@ void export_year(benchmark::State& state) {
         }
     }
     peak.report(state);
+    const std::string workbook = f.folder + "/EXPORT/books.xlsx";
+    state.counters["workbook_MiB"] =
+        static_cast<double>(std::filesystem::file_size(workbook)) / (1 << 20);
 }
 
 BENCHMARK(bare_floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -357,6 +374,7 @@ BENCHMARK(tax_of_the_year)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(bare_floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(csv_floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(workbook_floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(export_year)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(export_year)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -77,8 +77,7 @@ class Export {
           entries_(sources.files, export_file_name(folder, "entries.csv")),
           quarters_(sources.files, export_file_name(folder, "quarters.csv")),
           book_name_(export_file_name(folder, "books.xlsx")),
-          book_temporary_(book_name_ + ".$$$"),
-          book_(sources.files.names().host_path(book_temporary_)) {}
+          book_(sources.files, book_name_) {}
 
     ExportResult run() {
         ExportResult result;
@@ -132,15 +131,12 @@ class Export {
         for (CsvFile* file : {&customers_, &entries_, &quarters_}) {
             if (file->replacement.commit() != 0) return failed(file->name);
         }
-        if (!book_.close() || sources_.files.rename(book_temporary_, book_name_) != 0) {
-            return failed(book_name_);
-        }
+        if (!book_.close()) return failed(book_name_);
         return result;
     }
 
   private:
-    ExportResult failed(const std::string& name) {
-        sources_.files.remove(book_temporary_);
+    static ExportResult failed(const std::string& name) {
         return {.status = ExportStatus::cannot_write, .file = name};
     }
 
@@ -159,9 +155,8 @@ class Export {
         customers_.row({number_, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10],
                         charge, t[11]});
         book_.add_row(customer_sheet_,
-                      {std::int64_t{number}, t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),
-                       t[4].c_str(), t[5].c_str(), t[6].c_str(), t[7].c_str(), t[8].c_str(),
-                       t[9].c_str(), t[10].c_str(), Cents{r.monthly_charge}, t[11].c_str()});
+                      {std::int64_t{number}, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
+                       t[9], t[10], Cents{r.monthly_charge}, t[11]});
         number_value_ = number;
     }
 
@@ -180,11 +175,10 @@ class Export {
         entries_.row({year_text_, number_, texts_[0], place, date_text_, description_,
                       decimal_money(entry.billed), decimal_money(entry.paid),
                       decimal_money(entry.due), taxed});
-        const SheetCell date_cell = date ? SheetCell{*date} : SheetCell{date_text_.c_str()};
-        book_.add_row(entry_sheet_,
-                      {std::int64_t{year_}, std::int64_t{number_value_}, texts_[0].c_str(), place,
-                       date_cell, description_.c_str(), Cents{entry.billed}, Cents{entry.paid},
-                       Cents{entry.due}, taxed});
+        const SheetCell date_cell = date ? SheetCell{*date} : SheetCell{date_text_};
+        book_.add_row(entry_sheet_, {std::int64_t{year_}, std::int64_t{number_value_}, texts_[0],
+                                     place, date_cell, description_, Cents{entry.billed},
+                                     Cents{entry.paid}, Cents{entry.due}, taxed});
     }
 
     // Billed and taxes from the history, paid not billed from the current month, and the
@@ -213,7 +207,6 @@ class Export {
     CsvFile entries_;
     CsvFile quarters_;
     std::string book_name_;
-    std::string book_temporary_;
     Workbook book_;
     Workbook::Sheet customer_sheet_ = 0;
     Workbook::Sheet entry_sheet_ = 0;

@@ -1,5 +1,7 @@
 #include "books/csv.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace varn {
@@ -41,7 +43,12 @@ void append_csv_row(std::string& out, std::initializer_list<std::string_view> fi
     for (const std::string_view field : fields) {
         if (!first) out += ',';
         first = false;
-        if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        // One pass over the field: find_first_of would search the four characters for each
+        // of its characters, which an export of a million rows feels.
+        const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+            return c == ',' || c == '"' || c == '\r' || c == '\n';
+        });
+        if (plain) {
             out += field;
             continue;
         }

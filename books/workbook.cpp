@@ -1,114 +1,252 @@
 #include "books/workbook.h"
 
-#include <xlsxwriter.h>
-
+#include <deque>
 #include <vector>
+
+#include "books/zip_writer.h"
 
 namespace varn {
 
 namespace {
 
-struct SheetParts {
-    lxw_worksheet* sheet = nullptr;
-    lxw_row_t row = 0;
+constexpr std::string_view xml_head =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view main_space = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view relation_space =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view package_space =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Where a sheet part's deflated bytes go: the archive when no other part is being written there,
+// else a temporary file beside the workbook, copied into the archive at the end. So the part
+// whose bytes come first (the one that grows fastest, as the rows come) goes straight through,
+// and memory stays flat.
+enum class Home { none, archive, file };
+
+struct Part {
+    std::string name;   // in the archive
+    std::string title;  // of its sheet in the workbook
+    SheetXml xml;       // its rows not yet deflated
+    Deflater deflater;
+    Home home = Home::none;
+    std::string file_name;
+    std::unique_ptr<File> file;
+    bool whole = false;  // its last bytes written
+};
+
+struct SheetRows {
     std::string name;
     std::vector<std::string> header;
-    int part = 1;
+    std::vector<SheetCell> head;  // the header's cells
+    Part* part = nullptr;         // the part taking its rows
+    std::size_t rows = 0;         // the rows of that part
+    int parts = 0;
 };
+
+// The package's parts beside the sheets: what each part is and how they relate.
+std::string content_types(const std::deque<Part>& parts) {
+    std::string xml =
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    for (const Part& part : parts) {
+        xml += "<Override PartName=\"/" + part.name +
+               "\" ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    return xml + "</Types>";
+}
+
+std::string workbook_part(const std::deque<Part>& parts) {
+    std::string xml = "<workbook xmlns=\"" + std::string(main_space) + "\" xmlns:r=\"" +
+                      std::string(relation_space) + "\"><sheets>";
+    for (std::size_t n = 1; n <= parts.size(); ++n) {
+        xml += "<sheet name=\"";
+        xml += xml_text(parts[n - 1].title);
+        xml += "\" sheetId=\"" + std::to_string(n) + "\" r:id=\"rId" + std::to_string(n) + "\"/>";
+    }
+    return xml + "</sheets></workbook>";
+}
+
+std::string relationship(std::size_t id, std::string_view type, std::string_view target) {
+    return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" +
+           std::string(relation_space) + "/" + std::string(type) + "\" Target=\"" +
+           std::string(target) + "\"/>";
+}
+
+std::string workbook_relations(const std::deque<Part>& parts) {
+    std::string xml = "<Relationships xmlns=\"" + std::string(package_space) + "\">";
+    for (std::size_t n = 1; n <= parts.size(); ++n) {
+        xml += relationship(n, "worksheet", std::string_view(parts[n - 1].name).substr(3));
+    }
+    return xml + relationship(parts.size() + 1, "styles", "styles.xml") + "</Relationships>";
+}
+
+std::string package_relations() {
+    return "<Relationships xmlns=\"" + std::string(package_space) + "\">" +
+           relationship(1, "officeDocument", "xl/workbook.xml") + "</Relationships>";
+}
 
 }  // namespace
 
-struct Workbook::Library {
-    lxw_workbook* book = nullptr;
-    lxw_format* bold = nullptr;
-    lxw_format* money = nullptr;
-    lxw_format* date = nullptr;
-    std::vector<SheetParts> sheets;
-
-    // The sheet's next part, its header written; false when the library could not add it.
-    bool start_part(SheetParts& parts) {
-        const std::string name =
-            parts.part == 1 ? parts.name : parts.name + " " + std::to_string(parts.part);
-        parts.sheet = workbook_add_worksheet(book, name.c_str());
-        if (parts.sheet == nullptr) return false;
-        lxw_col_t column = 0;
-        for (const std::string& cell : parts.header) {
-            worksheet_write_string(parts.sheet, 0, column++, cell.c_str(), bold);
-        }
-        worksheet_set_column(parts.sheet, 0, column, 14, nullptr);
-        parts.row = 1;
-        return true;
+struct Workbook::Writer {
+    Writer(FileServices& files, const std::string& dos_name, std::size_t rows, std::size_t piece)
+        : files(files), name(dos_name), zip(files, dos_name), rows(rows), piece(piece) {}
+    ~Writer() {
+        for (Part& part : parts) drop_file(part);
     }
+
+    // The sheet's next part, its header the first row.
+    void start_part(SheetRows& sheet) {
+        ++sheet.parts;
+        Part& part = parts.emplace_back();
+        part.name = "xl/worksheets/sheet" + std::to_string(parts.size()) + ".xml";
+        part.title = sheet.parts == 1 ? sheet.name : sheet.name + " " + std::to_string(sheet.parts);
+        part.xml.start(sheet.header.size());
+        part.xml.row(1, sheet.head, SheetStyle::bold);
+        sheet.part = &part;
+        sheet.rows = 1;
+    }
+
+    void add_row(SheetRows& sheet, std::span<const SheetCell> cells) {
+        if (sheet.rows == rows) {
+            end_part(*sheet.part);
+            start_part(sheet);
+        }
+        sheet.part->xml.row(++sheet.rows, cells);
+        if (sheet.part->xml.bytes().size() >= piece) deflate(*sheet.part);
+    }
+
+    // The part's rows so far deflated, and what came out to the part's home, chosen with the
+    // first.
+    void deflate(Part& part, bool last = false) {
+        failed = !part.deflater.add(part.xml.bytes(), last) || failed;
+        part.xml.clear();
+        const std::string_view out = part.deflater.out();
+        if (out.empty()) return;
+        if (part.home == Home::none && streaming == nullptr) {
+            part.home = Home::archive;
+            streaming = &part;
+            zip.begin(part.name);
+        } else if (part.home == Home::none) {
+            part.home = Home::file;
+            part.file_name = name + "." + std::to_string(file_parts++) + ".$$$";
+            part.file = files.open(part.file_name, OpenMode::work_file);
+            failed = failed || part.file == nullptr;
+        }
+        if (part.home == Home::archive) {
+            zip.write(out);
+        } else if (!failed) {
+            failed = part.file->write(out.data(), out.size()) != static_cast<long>(out.size());
+        }
+        part.deflater.take_out();
+    }
+
+    void end_part(Part& part) {
+        part.xml.end();
+        deflate(part, true);
+        part.whole = true;
+        if (&part == streaming) {
+            zip.end(part.deflater);
+            streaming = nullptr;
+        }
+    }
+
+    // A part written to its temporary file, into the archive.
+    void copy_into_archive(Part& part) {
+        zip.begin(part.name);
+        if (failed || part.file->seek(0, Whence::start) != 0) {
+            failed = true;
+            return;
+        }
+        std::string block(std::size_t{1} << 20, '\0');
+        long got = 0;
+        while ((got = part.file->read(block.data(), block.size())) > 0) {
+            zip.write(std::string_view(block).substr(0, static_cast<std::size_t>(got)));
+        }
+        failed = failed || got < 0;
+        zip.end(part.deflater);
+        drop_file(part);
+    }
+
+    void drop_file(Part& part) {
+        if (part.file == nullptr) return;
+        part.file->close();
+        part.file.reset();
+        files.remove(part.file_name);
+    }
+
+    void package_part(std::string_view part_name, std::string_view xml) {
+        Deflater deflater;
+        failed = !deflater.add(xml_head) || !deflater.add(xml, true) || failed;
+        zip.begin(part_name);
+        zip.write(deflater.out());
+        zip.end(deflater);
+    }
+
+    bool close() {
+        // The part in the archive first, so that the others follow it there.
+        if (streaming != nullptr) end_part(*streaming);
+        for (Part& part : parts) {
+            if (!part.whole) end_part(part);
+        }
+        for (Part& part : parts) {
+            if (part.home == Home::file) copy_into_archive(part);
+        }
+        package_part("[Content_Types].xml", content_types(parts));
+        package_part("_rels/.rels", package_relations());
+        package_part("xl/workbook.xml", workbook_part(parts));
+        package_part("xl/_rels/workbook.xml.rels", workbook_relations(parts));
+        package_part("xl/styles.xml", "<styleSheet xmlns=\"" + std::string(main_space) + "\">" +
+                                          std::string(workbook_styles) + "</styleSheet>");
+        if (failed) zip.abandon();
+        return zip.finish();
+    }
+
+    bool good() const { return !failed && zip.good(); }
+
+    FileServices& files;
+    std::string name;
+    ZipWriter zip;
+    std::size_t rows;
+    std::size_t piece;
+    bool failed = false;
+    std::deque<SheetRows> sheets;
+    std::deque<Part> parts;
+    Part* streaming = nullptr;  // the part being written in the archive
+    int file_parts = 1;
 };
 
-// The rows one sheet of the format holds.
-constexpr lxw_row_t sheet_rows = 1048576;
+Workbook::Workbook(FileServices& files, std::string dos_name, std::size_t rows, std::size_t piece)
+    : writer_(std::make_unique<Writer>(files, std::move(dos_name), rows, piece)) {}
 
-Workbook::Workbook(const std::string& host_path) : library_(std::make_unique<Library>()) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    library_->book = workbook_new_opt(host_path.c_str(), &options);
-    if (library_->book == nullptr) return;
-    library_->bold = workbook_add_format(library_->book);
-    format_set_bold(library_->bold);
-    library_->money = workbook_add_format(library_->book);
-    format_set_num_format(library_->money, "$#,##0.00;-$#,##0.00");
-    library_->date = workbook_add_format(library_->book);
-    format_set_num_format(library_->date, "yyyy-mm-dd");
-    good_ = true;
-}
+Workbook::~Workbook() = default;
 
-Workbook::~Workbook() {
-    // Dropped without close(): nothing is written, the library's memory goes.
-    if (library_->book != nullptr) lxw_workbook_free(library_->book);
-}
-
-Workbook::Sheet Workbook::add_sheet(const char* name, std::span<const std::string_view> header) {
-    SheetParts& parts = library_->sheets.emplace_back();
-    parts.name = name;
-    parts.header.assign(header.begin(), header.end());
-    if (good_ && !library_->start_part(parts)) good_ = false;
-    return library_->sheets.size() - 1;
+Workbook::Sheet Workbook::add_sheet(std::string_view name,
+                                    std::span<const std::string_view> header) {
+    SheetRows& sheet = writer_->sheets.emplace_back();
+    sheet.name = name;
+    sheet.header.assign(header.begin(), header.end());
+    sheet.head.assign(sheet.header.begin(), sheet.header.end());
+    writer_->start_part(sheet);
+    return writer_->sheets.size() - 1;
 }
 
 void Workbook::add_row(Sheet sheet, std::initializer_list<SheetCell> cells) {
-    if (!good_) return;
-    SheetParts& parts = library_->sheets[sheet];
-    if (parts.row == sheet_rows) {
-        ++parts.part;
-        if (!library_->start_part(parts)) {
-            good_ = false;
-            return;
-        }
-    }
-    lxw_col_t column = 0;
-    const lxw_row_t row = parts.row++;
-    for (const SheetCell& cell : cells) {
-        lxw_error error = LXW_NO_ERROR;
-        if (const auto* text = std::get_if<const char*>(&cell)) {
-            if (**text != '\0')
-                error = worksheet_write_string(parts.sheet, row, column, *text, nullptr);
-        } else if (const auto* number = std::get_if<std::int64_t>(&cell)) {
-            error = worksheet_write_number(parts.sheet, row, column, static_cast<double>(*number),
-                                           nullptr);
-        } else if (const auto* cents = std::get_if<Cents>(&cell)) {
-            error = worksheet_write_number(parts.sheet, row, column, cents->value / 100.0,
-                                           library_->money);
-        } else {
-            const Date& date = std::get<Date>(cell);
-            lxw_datetime value{date.year, date.month, date.day, 0, 0, 0};
-            error = worksheet_write_datetime(parts.sheet, row, column, &value, library_->date);
-        }
-        if (error != LXW_NO_ERROR) good_ = false;
-        ++column;
-    }
+    if (good()) writer_->add_row(writer_->sheets[sheet], std::span(cells.begin(), cells.end()));
 }
 
 bool Workbook::close() {
-    if (library_->book == nullptr) return false;
-    const lxw_error error = workbook_close(library_->book);
-    library_->book = nullptr;
-    return good_ && error == LXW_NO_ERROR;
+    return writer_->close();
+}
+
+bool Workbook::good() const {
+    return writer_->good();
 }
 
 }  // namespace varn

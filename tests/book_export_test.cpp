@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "books/csv.h"
+#include "books/workbook.h"
 #include "books_fixture.h"
+#include "testing/fault_steps.h"
 
 namespace varn {
 namespace {
@@ -57,7 +59,7 @@ Rows parse_csv(const std::string& text) {
 // cell after a "|" when it has one: the workbook is a zip of XML, read here with python's own.
 std::vector<std::string> workbook_cells(const std::string& path) {
     const std::string script = R"(
-import sys, zipfile, xml.etree.ElementTree as ET
+import re, sys, zipfile, xml.etree.ElementTree as ET
 ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
 z = zipfile.ZipFile(sys.argv[1])
 styles = ET.fromstring(z.read('xl/styles.xml'))
@@ -67,12 +69,30 @@ xfs = [xf.get('numFmtId') for xf in styles.find('m:cellXfs', ns)]
 book = ET.fromstring(z.read('xl/workbook.xml'))
 for i, sheet in enumerate(book.find('m:sheets', ns), 1):
     data = ET.fromstring(z.read('xl/worksheets/sheet%d.xml' % i))
-    for c in data.iter('{%s}c' % ns['m']):
-        v = c.find('m:v', ns)
-        t = c.find('m:is/m:t', ns)
-        value = t.text if t is not None else v.text
-        code = codes.get(xfs[int(c.get('s', '0'))], '')
-        print('%s!%s=%s%s' % (sheet.get('name'), c.get('r'), value, '|' + code if code else ''))
+    for row in data.iter('{%s}row' % ns['m']):
+        column = 0
+        for c in row.iter('{%s}c' % ns['m']):
+            # A cell without a reference stands after the one before it.
+            if c.get('r'):
+                letters = c.get('r').rstrip('0123456789')
+                column = 0
+                for letter in letters:
+                    column = column * 26 + ord(letter) - 64
+            else:
+                column += 1
+            name = ''
+            n = column
+            while n:
+                n, rest = divmod(n - 1, 26)
+                name = chr(65 + rest) + name
+            v = c.find('m:v', ns)
+            t = c.find('m:is/m:t', ns)
+            value = t.text if t is not None else v.text
+            if t is not None:
+                value = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), value)
+            code = codes.get(xfs[int(c.get('s', '0'))], '')
+            print('%s!%s%s=%s%s' % (sheet.get('name'), name, row.get('r'), value,
+                                    '|' + code if code else ''))
 )";
     const std::string command = "python3 -c \"$VARN_SCRIPT\" '" + path + "'";
     ::setenv("VARN_SCRIPT", script.c_str(), 1);
@@ -143,6 +163,7 @@ TEST_F(ExportTest, TheFilesReadBackAsWritten) {
     const std::vector<std::string> cells = workbook_cells(out("books.xlsx"));
     ASSERT_FALSE(cells.empty());
     EXPECT_TRUE(has(cells, "customers!B2=Café, \"The\""));
+    EXPECT_TRUE(has(cells, "customers!L2=Lee"));  // after cells left empty
     EXPECT_TRUE(has(cells, "customers!M2=45|$#,##0.00;-$#,##0.00"));
     EXPECT_TRUE(has(cells, "entries!E2=33974|yyyy-mm-dd"));  // 5 January 1993
     EXPECT_TRUE(has(cells, "entries!I5=-15|$#,##0.00;-$#,##0.00"));
@@ -187,6 +208,108 @@ TEST_F(ExportTest, AFailureAtAnyStepLeavesNothingHalfWritten) {
             }
         }
     }
+}
+
+// Texts of no pattern, so that the deflater gives out bytes before a part ends; the first
+// needs escapes, the second is empty.
+std::string text_of(std::int64_t n) {
+    if (n == 1) return "a <&> _x0041_";
+    if (n == 2) return "";
+    std::string text;
+    std::uint64_t x = static_cast<std::uint64_t>(n);
+    for (int i = 0; i < 40; ++i) {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        text += static_cast<char>('a' + (x >> 59) % 26);
+    }
+    return text;
+}
+
+// A workbook whose sheets hold a header and 1,000 rows and whose XML is deflated every 4 KiB:
+// two sheets taking 2,500 rows in turn both go on to third sheets, and the parts of the second
+// give out bytes while the first's are being written, so they go through temporaries beside the
+// workbook.
+constexpr std::int64_t small_rows = 2500;
+constexpr std::int64_t small_part = 1000;
+
+struct SmallWorkbook : BooksTestApp {
+    SmallWorkbook() { std::filesystem::create_directories(out()); }
+    void write() {
+        Workbook book(files, "C:\\OUT\\SMALL.XLS", small_part + 1, 4096);
+        const std::array<std::string_view, 3> head = {"n", "what", "cents"};
+        const Workbook::Sheet a = book.add_sheet("a", head);
+        const Workbook::Sheet b = book.add_sheet("b", head);
+        for (std::int64_t n = 1; n <= small_rows; ++n) {
+            const Cents cents{static_cast<std::int32_t>(-n)};
+            const std::string a_text = text_of(n);
+            const std::string b_text = text_of(small_rows + n);
+            book.add_row(a, {n, std::string_view(a_text), cents});
+            book.add_row(b, {n * 10, std::string_view(b_text), cents});
+        }
+        written = book.close();
+    }
+    std::string out() const { return folder / "OUT"; }
+    std::string path() const { return out() + "/SMALL.XLS"; }
+    bool written = false;
+};
+
+std::string cents_text(std::int64_t cents) {
+    std::string digits = std::to_string(-cents);
+    while (digits.size() < 3) digits.insert(0, "0");
+    std::string text = "-" + digits.substr(0, digits.size() - 2);
+    const std::string fraction = digits.substr(digits.size() - 2);
+    if (fraction != "00") text += "." + (fraction.back() == '0' ? fraction.substr(0, 1) : fraction);
+    return text + "|$#,##0.00;-$#,##0.00";
+}
+
+std::vector<std::string> small_workbook_cells() {
+    std::vector<std::string> cells;
+    for (std::int64_t part = 0; part * small_part < small_rows; ++part) {
+        for (const std::string sheet : {"a", "b"}) {
+            const std::string name = part == 0 ? sheet : sheet + " " + std::to_string(part + 1);
+            cells.push_back(name + "!A1=n");
+            cells.push_back(name + "!B1=what");
+            cells.push_back(name + "!C1=cents");
+            const std::int64_t first = part * small_part + 1;
+            for (std::int64_t n = first; n < first + small_part && n <= small_rows; ++n) {
+                const std::string row = std::to_string(n - first + 2);
+                const bool is_a = sheet == "a";
+                cells.push_back(name + "!A" + row + "=" + std::to_string(is_a ? n : n * 10));
+                const std::string text = text_of(is_a ? n : small_rows + n);
+                if (!text.empty()) cells.push_back(name + "!B" + row + "=" + text);
+                cells.push_back(name + "!C" + row + "=" + cents_text(-n));
+            }
+        }
+    }
+    return cells;
+}
+
+TEST(Workbook, SheetsTakingRowsInTurnReadBackWholeAndGoOnToFurtherSheets) {
+    SmallWorkbook book;
+    book.write();
+    ASSERT_TRUE(book.written);
+    EXPECT_EQ(workbook_cells(book.path()), small_workbook_cells());
+    EXPECT_EQ(testing::host_names(book.out()), std::vector<std::string>{"SMALL.XLS"});
+}
+
+// Whichever step fails, a workbook told written reads back whole, and one told failed leaves no
+// temporary and nothing half-written.
+TEST(Workbook, AFailureAtAnyStepLeavesAWholeWorkbookOrNothing) {
+    const std::vector<std::string> whole = small_workbook_cells();
+    const long steps = testing::for_each_fault_step<SmallWorkbook>(
+        Fault::io_error, [](SmallWorkbook& book) { book.write(); },
+        [&whole](SmallWorkbook& book) {
+            if (book.written) {
+                EXPECT_EQ(workbook_cells(book.path()), whole);
+            } else {
+                // A fault after the rename leaves the workbook whole in place.
+                const std::vector<std::string> left = testing::host_names(book.out());
+                if (!left.empty()) {
+                    EXPECT_EQ(left, std::vector<std::string>{"SMALL.XLS"});
+                    EXPECT_EQ(workbook_cells(book.path()), whole);
+                }
+            }
+        });
+    EXPECT_GT(steps, 10);
 }
 
 }  // namespace
