@@ -68,6 +68,8 @@ faketime "$DATE" "$BOOKS" tax 01/93 03/93 >tax.csv || fail "tax ended with $?"
 grep -qF 'total,0.00,0.00,160.00' tax.csv || fail "tax: $(cat tax.csv)"
 faketime "$DATE" "$BOOKS" export out >export.txt || fail "export ended with $?"
 [ -s out/books.xlsx ] && [ -s out/entries.csv ] || fail "export wrote: $(ls out)"
+python3 -c 'import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' \
+    out/books.xlsx || fail "books.xlsx does not read back whole"
 status=0
 faketime "$DATE" "$BOOKS" tax 13/93 01/94 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "a wrong month gave $status"
