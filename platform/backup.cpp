@@ -203,7 +203,7 @@ int restore_files(FileServices& files, char drive, std::string_view pattern, con
         report("Cannot read the backup catalogue on drive " + std::string{drive, ':'});
         return 1;
     }
-    const auto matches = [&](const BackupCopy& copy) {
+    const auto matches = [&folder = folder, &leaf = leaf](const BackupCopy& copy) {
         return same_text(copy.folder, folder) && matches_wildcard(leaf, copy.name);
     };
     const auto newest = std::find_if(sets.rbegin(), sets.rend(), [&](const BackupSet& set) {
