@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <vector>
 
 #include "books/book_sources.h"
 
@@ -149,10 +148,10 @@ constexpr std::size_t cell_room = 96;
 
 void SheetXml::start(std::size_t columns) {
     char* out = room(512);
-    out = put(out,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
-              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols><col "
-              "min=\"1\" max=\"");
+    out = put(out, xml_declaration);
+    out = put(out, "<worksheet xmlns=\"");
+    out = put(out, spreadsheet_space);
+    out = put(out, "\"><cols><col min=\"1\" max=\"");
     out = put_number(out, static_cast<std::int64_t>(std::max<std::size_t>(columns, 1)));
     out = put(out, "\" width=\"14\" customWidth=\"1\"/></cols><sheetData>");
     used_ = static_cast<std::size_t>(out - bytes_.data());

@@ -20,6 +20,13 @@ struct Cents {
 // Texts are UTF-8; an empty one is an empty cell.
 using SheetCell = std::variant<std::string_view, std::int64_t, Cents, Date>;
 
+// The declaration each XML part of the workbook begins with, and the namespace of its
+// spreadsheet parts.
+inline constexpr std::string_view xml_declaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+inline constexpr std::string_view spreadsheet_space =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
 // The formats of the workbook's styles.xml, in the order of its cellXfs.
 enum class SheetStyle { plain, bold, money, date };
 extern const std::string_view workbook_styles;

@@ -9,9 +9,6 @@ namespace varn {
 
 namespace {
 
-constexpr std::string_view xml_head =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr std::string_view main_space = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view relation_space =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr std::string_view package_space =
@@ -63,7 +60,7 @@ std::string content_types(const std::deque<Part>& parts) {
 }
 
 std::string workbook_part(const std::deque<Part>& parts) {
-    std::string xml = "<workbook xmlns=\"" + std::string(main_space) + "\" xmlns:r=\"" +
+    std::string xml = "<workbook xmlns=\"" + std::string(spreadsheet_space) + "\" xmlns:r=\"" +
                       std::string(relation_space) + "\"><sheets>";
     for (std::size_t n = 1; n <= parts.size(); ++n) {
         xml += "<sheet name=\"";
@@ -183,7 +180,7 @@ struct Workbook::Writer {
 
     void package_part(std::string_view part_name, std::string_view xml) {
         Deflater deflater;
-        failed = !deflater.add(xml_head) || !deflater.add(xml, true) || failed;
+        failed = !deflater.add(xml_declaration) || !deflater.add(xml, true) || failed;
         zip.begin(part_name);
         zip.write(deflater.out());
         zip.end(deflater);
@@ -202,8 +199,8 @@ struct Workbook::Writer {
         package_part("_rels/.rels", package_relations());
         package_part("xl/workbook.xml", workbook_part(parts));
         package_part("xl/_rels/workbook.xml.rels", workbook_relations(parts));
-        package_part("xl/styles.xml", "<styleSheet xmlns=\"" + std::string(main_space) + "\">" +
-                                          std::string(workbook_styles) + "</styleSheet>");
+        package_part("xl/styles.xml", "<styleSheet xmlns=\"" + std::string(spreadsheet_space) +
+                                          "\">" + std::string(workbook_styles) + "</styleSheet>");
         if (failed) zip.abandon();
         return zip.finish();
     }
